@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::puts("passing-lane: nothing to run yet");
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+void PhysicsWorld::Step(float) {}
+
+}  // namespace engine

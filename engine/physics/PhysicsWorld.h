@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class PhysicsWorld {
+public:
+    void Step(float deltaTime);
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Base of every behaviour and piece of data attached to a scene object.
+//
+// Lifecycle, called by the scene: Awake when the object first becomes active in the hierarchy
+// (for a template: after the whole tree is built, in hierarchy order); OnEnable each time the
+// component becomes enabled on an active object; Start before its first Update; Update every
+// frame while enabled; OnDisable; OnDestroy at the end of the frame in which its object was
+// destroyed. Deactivating the object ends the routines the component owns.
+
+#include <string>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+class Time;
+class Random;
+struct Collision;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    [[nodiscard]] GameObject& GetGameObject() const { return *_gameObject; }
+    [[nodiscard]] Transform& GetTransform() const;
+    [[nodiscard]] Scene& GetScene() const;
+    [[nodiscard]] Time& GetTime() const;
+    [[nodiscard]] Random& GetRandom() const;
+    [[nodiscard]] const std::string& Name() const;
+
+    [[nodiscard]] bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    /// Enabled and on an object that is active in the hierarchy, with OnEnable delivered.
+    [[nodiscard]] bool IsActiveAndEnabled() const { return _enabledDelivered; }
+
+    /// Runs the routine's first step at once; later steps follow in the routine phase.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+protected:
+    Component() = default;
+
+    /// Right after the component is attached, before Awake; for engine base classes.
+    virtual void OnAttached() {}
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _enabledDelivered = false;
+    bool _started = false;
+};
+
+}  // namespace engine
