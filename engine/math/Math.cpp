@@ -63,8 +63,10 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
 }
 
 float Angle(const Quaternion& a, const Quaternion& b) {
-    const float dot = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return 2.0f * std::acos(dot) * kRadToDeg;
+    // atan2 of the relative rotation stays exact near 0, where acos of a dot product does not.
+    const Quaternion relative = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    const float sine = glm::length(Vector3(relative.x, relative.y, relative.z));
+    return 2.0f * std::atan2(sine, std::abs(relative.w)) * kRadToDeg;
 }
 
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {

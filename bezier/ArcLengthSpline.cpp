@@ -1,0 +1,72 @@
+#include "bezier/ArcLengthSpline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace bezier {
+
+namespace {
+
+// Panels span at most this much of a segment's control polygon (which bounds the arc length),
+// so that the quadrature stays far below a millimetre on a panel.
+constexpr double kPanelPolygonLength = 2.0;
+constexpr double kMinimumPanelsPerSegment = 8.0;
+
+// Newton steps stop once the distance they reach is this close to the one asked for.
+constexpr double kDistanceTolerance = 1e-7;
+constexpr int kMaximumRefinements = 40;
+
+}  // namespace
+
+ArcLengthSpline::ArcLengthSpline(std::vector<CubicBezier> segments) : _segments(std::move(segments)) {
+    for (std::uint32_t s = 0; s < _segments.size(); ++s) {
+        const CubicBezier& segment = _segments[s];
+        const double panels =
+            std::max(kMinimumPanelsPerSegment, std::ceil(segment.ControlPolygonLength() / kPanelPolygonLength));
+        const int count = static_cast<int>(panels);
+        for (int p = 0; p < count; ++p) {
+            const double startT = static_cast<double>(p) / panels;
+            const double endT = static_cast<double>(p + 1) / panels;
+            _panels.push_back(Panel{_length, startT, endT, s});
+            _length += segment.ArcLength(startT, endT);
+        }
+    }
+}
+
+double ArcLengthSpline::PanelEndDistance(std::size_t index) const {
+    return index + 1 < _panels.size() ? _panels[index + 1].startDistance : _length;
+}
+
+SplineLocation ArcLengthSpline::Locate(double distance) const {
+    const auto after = std::upper_bound(_panels.begin(), _panels.end(), distance,
+                                        [](double d, const Panel& panel) { return d < panel.startDistance; });
+    const std::size_t index = after == _panels.begin() ? 0 : static_cast<std::size_t>(after - _panels.begin()) - 1;
+    const Panel& panel = _panels[index];
+    const CubicBezier& segment = _segments[panel.segment];
+
+    const double wanted = distance - panel.startDistance;
+    const double panelLength = PanelEndDistance(index) - panel.startDistance;
+    double low = panel.startT;
+    double high = panel.endT;
+    const double fraction = panelLength > 0.0 ? std::clamp(wanted / panelLength, 0.0, 1.0) : 0.0;
+    double t = low + (high - low) * fraction;
+
+    // Newton on arc length, kept inside a shrinking bracket so that a cusp (speed 0) or a step
+    // that overshoots falls back to bisection.
+    for (int step = 0; step < kMaximumRefinements; ++step) {
+        const double error = segment.ArcLength(panel.startT, t) - wanted;
+        if (std::abs(error) < kDistanceTolerance) break;
+        if (error < 0.0) {
+            low = t;
+        } else {
+            high = t;
+        }
+        const double speed = glm::length(segment.Derivative(t));
+        const double next = speed > 0.0 ? t - error / speed : low;
+        t = next > low && next < high ? next : 0.5 * (low + high);
+    }
+    return SplineLocation{panel.segment, t};
+}
+
+}  // namespace bezier

@@ -1,0 +1,52 @@
+#pragma once
+// The road's centre line: a smooth open path through authored anchors, sampled by distance along
+// it. Distances outside [0, Length()] give the nearer end's values (the road stops at its ends).
+//
+// Frame at a distance: the direction is the unit tangent; the normal is horizontal and points to
+// the right of the direction of travel, normalize(cross(world up, direction)), so the safe lane
+// lies along it; the rotation looks along the direction with its up axis on the normal. Composing
+// Euler(0, 0, 90) on its right stands a car upright, nose forward, right side along the normal.
+
+#include "bezier/ArcLengthSpline.h"
+#include "bezier/RoadPathDescription.h"
+#include "engine/math/Math.h"
+
+namespace bezier {
+
+/// Everything the path gives at one distance.
+struct RoadSample {
+    engine::Vector3 point{0.0f};
+    engine::Vector3 direction{0.0f, 0.0f, 1.0f};
+    engine::Vector3 normal{1.0f, 0.0f, 0.0f};
+    engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+class RoadPath {
+public:
+    /// Throws std::invalid_argument for fewer than 2 anchors, anchors on top of each other,
+    /// values that are not finite, zero-length handles, a stretch steeper than 60 degrees, or
+    /// one that turns back on itself (crossed handles).
+    explicit RoadPath(const RoadPathDescription& description);
+
+    /// Length along the path in world units (a level is typically 1-3 km).
+    [[nodiscard]] float Length() const { return static_cast<float>(_spline.Length()); }
+
+    /// Centre-line point `distance` units along the path.
+    [[nodiscard]] engine::Vector3 GetPointAtDistance(float distance) const;
+    /// Unit tangent in the direction of travel.
+    [[nodiscard]] engine::Vector3 GetDirectionAtDistance(float distance) const;
+    /// Unit horizontal vector to the right of the direction of travel.
+    [[nodiscard]] engine::Vector3 GetNormalAtDistance(float distance) const;
+    /// LookRotation(direction, normal).
+    [[nodiscard]] engine::Quaternion GetRotationAtDistance(float distance) const;
+    /// Point, direction, normal and rotation at once, for the price of one lookup.
+    [[nodiscard]] RoadSample SampleAtDistance(float distance) const;
+
+private:
+    [[nodiscard]] SplineLocation Locate(float distance) const;
+    void RejectUndrivableStretches() const;
+
+    ArcLengthSpline _spline;
+};
+
+}  // namespace bezier
