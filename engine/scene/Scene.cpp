@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -25,7 +26,8 @@ bool HasDestroyedAncestor(const GameObject& object) {
 }
 }  // namespace
 
-Scene::Scene(std::uint64_t randomSeed) : _random(randomSeed), _physics(std::make_unique<PhysicsWorld>()) {
+Scene::Scene(std::uint64_t randomSeed)
+    : _random(randomSeed), _physics(std::make_unique<PhysicsWorld>()), _ui(std::make_unique<UISystem>(*this)) {
     assert(!g_currentScene && "only one scene may be alive at a time");
     g_currentScene = this;
 }

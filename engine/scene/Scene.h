@@ -25,6 +25,7 @@
 namespace engine {
 
 class PhysicsWorld;
+class UISystem;
 
 struct RenderSettings {
     Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
@@ -70,6 +71,7 @@ public:
     [[nodiscard]] RenderSettings& GetRenderSettings() { return _renderSettings; }
     [[nodiscard]] RoutineScheduler& GetRoutines() { return _routines; }
     [[nodiscard]] PhysicsWorld& GetPhysics() { return *_physics; }
+    [[nodiscard]] UISystem& GetUI() { return *_ui; }
 
     /// Makes an outside service (the persistent store, an SDK) reachable from components.
     /// The scene does not own it; it must outlive the scene.
@@ -130,6 +132,7 @@ private:
     RenderSettings _renderSettings;
     RoutineScheduler _routines{_time};
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<UISystem> _ui;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;
     std::vector<GameObject*> _destroyQueue;
