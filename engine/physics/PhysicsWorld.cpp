@@ -1,7 +1,212 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+
+#include "engine/physics/BulletBody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderPose.h"
+#include "engine/physics/ColliderState.h"
+#include "engine/physics/ContactDelivery.h"
+#include "engine/physics/DynamicsWorld.h"
+#include "engine/physics/OverlapWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TouchTracker.h"
+#include "engine/physics/TriggerTracker.h"
+#include "engine/scene/Transform.h"
+
 namespace engine {
 
-void PhysicsWorld::Step(float) {}
+namespace {
+// Float frame times rarely add up to whole substeps exactly; this keeps 1/60 s at two substeps.
+constexpr double SubStepTolerance = 1e-6;
+
+ColliderPlacement PlacementFor(const Collider& collider, const BulletBody* body) {
+    if (collider.IsTrigger()) return ColliderPlacement::None;
+    return body ? ColliderPlacement::InBody : ColliderPlacement::Static;
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld()
+    : _dynamics(std::make_unique<DynamicsWorld>()),
+      _overlaps(std::make_unique<OverlapWorld>()),
+      _triggers(std::make_unique<TriggerTracker>()),
+      _touches(std::make_unique<TouchTracker>()),
+      _delivery(std::make_unique<ContactDelivery>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    _layers.Set(a, b, collide);
+    _layersChanged = true;
+    _dirty = true;
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+    ColliderState& state = *collider._state;
+    state.registered = true;
+    ++state.registration;
+    _colliders.push_back(&state);
+    _dirty = true;
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    ColliderState& state = *collider._state;
+    Detach(state);
+    if (state.inOverlapWorld) _overlaps->Remove(state);
+    std::erase(_colliders, &state);
+    _triggers->Forget(state);
+    _touches->Forget(state);
+    state.registered = false;
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+    body._registered = true;
+    body._body->MarkRebuild();
+    _bodies.push_back(body._body.get());
+    _dirty = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+    BulletBody& bullet = *body._body;
+    if (bullet.inWorld) {
+        _dynamics->Remove(bullet.Body());
+        bullet.inWorld = false;
+    }
+    // Its colliders become static or join another body at the next sync.
+    for (ColliderState* state : _colliders) {
+        if (state->body == &bullet) Detach(*state);
+    }
+    std::erase(_bodies, &bullet);
+    body._registered = false;
+    _dirty = true;
+}
+
+void PhysicsWorld::Sync() {
+    if (!_dirty) return;
+    _dirty = false;
+    if (_layersChanged) ApplyLayerChange();
+    for (ColliderState* state : _colliders) PlaceCollider(*state);
+    for (BulletBody* body : _bodies) {
+        if (body->NeedsRebuild()) Rebuild(*body);
+    }
+}
+
+void PhysicsWorld::PlaceCollider(ColliderState& state) {
+    Collider& collider = state.collider;
+    const bool resized = collider.FitShape(collider.GetTransform().LossyScale());
+    Rigidbody* attached = collider.AttachedRigidbody();
+    BulletBody* body = attached ? attached->_body.get() : nullptr;
+    if (body != state.body || PlacementFor(collider, body) != state.placement) {
+        Detach(state);
+        Attach(state, body);
+    } else if (state.placement == ColliderPlacement::InBody &&
+               (resized || !(ColliderPoseInBody(collider, body->Owner().GetTransform()) == state.poseInBody))) {
+        body->MarkRebuild();
+    }
+    if (!state.inOverlapWorld) _overlaps->Add(state);
+}
+
+void PhysicsWorld::Attach(ColliderState& state, BulletBody* body) {
+    state.body = body;
+    state.placement = PlacementFor(state.collider, body);
+    if (state.placement == ColliderPlacement::InBody) body->AddSolid(state);
+    if (state.placement == ColliderPlacement::Static) AddStatic(state);
+}
+
+void PhysicsWorld::Detach(ColliderState& state) {
+    if (state.placement == ColliderPlacement::InBody) state.body->RemoveSolid(state);
+    if (state.placement == ColliderPlacement::Static) _dynamics->Remove(state.staticObject);
+    state.body = nullptr;
+    state.placement = ColliderPlacement::None;
+}
+
+void PhysicsWorld::AddStatic(ColliderState& state) {
+    btCollisionObject& object = state.staticObject;
+    object.setCollisionShape(&state.shape);
+    object.setUserPointer(&state);
+    object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    object.setWorldTransform(ColliderWorldPose(state.collider));
+    const int layer = state.collider.Layer();
+    _dynamics->Add(object, static_cast<int>(LayerMatrix::BitOf(layer)), static_cast<int>(_layers.MaskOf(layer)));
+}
+
+void PhysicsWorld::Rebuild(BulletBody& body) {
+    if (body.inWorld) _dynamics->Remove(body.Body());
+    const Rigidbody& owner = body.Owner();
+    body.Rebuild(owner.GetTransform(), BodySettings{owner.Mass(), owner.IsKinematic(), owner.UseGravity()},
+                 _dynamics->Gravity());
+    _dynamics->Add(body.Body(), body.Group(), body.Mask(_layers));
+    body.inWorld = true;
+}
+
+void PhysicsWorld::ApplyLayerChange() {
+    _layersChanged = false;
+    for (ColliderState* state : _colliders) {
+        if (state->placement != ColliderPlacement::Static) continue;
+        _dynamics->Remove(state->staticObject);
+        AddStatic(*state);
+    }
+    for (BulletBody* body : _bodies) body->MarkRebuild();
+}
+
+void PhysicsWorld::Step(float deltaTime) {
+    if (!(deltaTime > 0.0f)) return;
+    _dirty = true;  // transforms may have moved, scaled or re-parented any collider
+    Sync();
+    PrepareBodies();
+    const int substeps = TakeSubSteps(deltaTime);
+    for (int i = 0; i < substeps; ++i) RunSubStep(i, substeps);
+    if (substeps > 0) WriteBackBodies();
+    PoseOverlapProxies();
+    _touches->ReleaseSeparated();
+    _triggers->Update(_colliders, *_overlaps, _layers, *_delivery);
+    _delivery->DeliverAll();
+}
+
+void PhysicsWorld::PrepareBodies() {
+    for (BulletBody* body : _bodies) {
+        const Transform& transform = body->Owner().GetTransform();
+        if (body->Owner().IsKinematic()) {
+            body->BeginKinematicMove(transform);
+        } else if (body->MovedSinceWriteBack(transform)) {
+            body->Teleport(transform);
+        }
+    }
+    for (ColliderState* state : _colliders) {
+        if (state->placement == ColliderPlacement::Static) {
+            state->staticObject.setWorldTransform(ColliderWorldPose(state->collider));
+        }
+    }
+}
+
+int PhysicsWorld::TakeSubSteps(float deltaTime) {
+    _accumulator += deltaTime;
+    const int due = static_cast<int>((_accumulator + SubStepTolerance) / FixedTimeStep);
+    if (due > MaxSubSteps) {
+        _accumulator = 0.0;
+        return MaxSubSteps;
+    }
+    _accumulator = std::max(0.0, _accumulator - due * static_cast<double>(FixedTimeStep));
+    return due;
+}
+
+void PhysicsWorld::RunSubStep(int index, int count) {
+    for (BulletBody* body : _bodies) {
+        if (body->Owner().IsKinematic()) body->MoveKinematic(index + 1, count);
+        body->RememberVelocity();
+    }
+    _dynamics->StepOnce(FixedTimeStep);
+    _touches->CollectEnters(_dynamics->Dispatcher(), index, *_delivery);
+}
+
+void PhysicsWorld::WriteBackBodies() {
+    for (BulletBody* body : _bodies) {
+        if (!body->Owner().IsKinematic()) body->WriteBack(body->Owner().GetTransform());
+    }
+}
+
+void PhysicsWorld::PoseOverlapProxies() {
+    for (ColliderState* state : _colliders) _overlaps->Pose(*state, ColliderWorldPose(state->collider));
+}
 
 }  // namespace engine

@@ -1,10 +1,90 @@
 #pragma once
+// The scene's physics: rigid bodies and colliders over Bullet, stepped once per frame.
+//
+// Step: poses of static colliders and kinematic bodies are taken from their transforms; the
+// simulation advances in fixed substeps; dynamic bodies write their poses back; then trigger
+// enter/exit (exact overlaps of this frame against the last) and collision enter (first contact
+// of a solid pair) are delivered, exits first, in the creation order of the colliders.
+//
+// In Bullet, each rigid body is one body whose compound shape holds its solid colliders, and a
+// solid collider without a body is a static object. Separately, every collider has a proxy in a
+// collision world of its own, posed from its transform after the step, against which triggers
+// are tested exactly.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/LayerMatrix.h"
 
 namespace engine {
 
+class Collider;
+class Rigidbody;
+class BulletBody;
+class ContactDelivery;
+class DynamicsWorld;
+class OverlapWorld;
+class TouchTracker;
+class TriggerTracker;
+struct ColliderState;
+
 class PhysicsWorld {
 public:
+    /// Length of one simulation substep in scaled seconds.
+    static constexpr float FixedTimeStep = 1.0f / 120.0f;
+    /// Substeps per frame at most; time beyond them is dropped so a slow frame cannot snowball.
+    static constexpr int MaxSubSteps = 8;
+
+    PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld();
+
+    /// Advances by `deltaTime` scaled seconds and delivers the contacts; 0 (time stopped) does nothing.
     void Step(float deltaTime);
+
+    /// Whether colliders on layers `a` and `b` (0..31) meet at all; every pair meets by default.
+    void SetLayerCollision(int a, int b, bool collide);
+    [[nodiscard]] bool LayersCollide(int a, int b) const { return _layers.Collide(a, b); }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    std::uint64_t NextCreationId() { return _nextCreationId++; }
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void MarkDirty() { _dirty = true; }
+    /// Brings Bullet up to date with the colliders and bodies; cheap when nothing changed.
+    void Sync();
+
+    void PlaceCollider(ColliderState& state);
+    void Attach(ColliderState& state, BulletBody* body);
+    void Detach(ColliderState& state);
+    void AddStatic(ColliderState& state);
+    void Rebuild(BulletBody& body);
+    void ApplyLayerChange();
+    void PrepareBodies();
+    [[nodiscard]] int TakeSubSteps(float deltaTime);
+    void RunSubStep(int index, int count);
+    void WriteBackBodies();
+    void PoseOverlapProxies();
+
+    std::unique_ptr<DynamicsWorld> _dynamics;
+    std::unique_ptr<OverlapWorld> _overlaps;
+    std::unique_ptr<TriggerTracker> _triggers;
+    std::unique_ptr<TouchTracker> _touches;
+    std::unique_ptr<ContactDelivery> _delivery;
+    LayerMatrix _layers;
+    std::vector<ColliderState*> _colliders;  // switched on, in registration order
+    std::vector<BulletBody*> _bodies;        // switched on, in registration order
+    double _accumulator = 0.0;
+    std::uint64_t _nextCreationId = 1;
+    bool _dirty = false;
+    bool _layersChanged = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// The Bullet side of a Rigidbody: one rigid body whose compound shape holds the body's solid
+// colliders, with its centre of mass at their volume-weighted centre. Internal to the physics module.
+
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+class LayerMatrix;
+class Rigidbody;
+class Transform;
+struct ColliderState;
+
+struct BodySettings {
+    float mass = 1.0f;
+    bool kinematic = false;
+    bool useGravity = true;
+};
+
+class BulletBody {
+public:
+    explicit BulletBody(Rigidbody& owner);
+    BulletBody(const BulletBody&) = delete;
+    BulletBody& operator=(const BulletBody&) = delete;
+
+    [[nodiscard]] Rigidbody& Owner() const { return _owner; }
+    [[nodiscard]] btRigidBody& Body() { return _body; }
+    [[nodiscard]] const btRigidBody& Body() const { return _body; }
+
+    /// Adds a solid collider; takes effect at the next rebuild.
+    void AddSolid(ColliderState& state);
+    /// Takes a solid collider out of the compound at once, so its shape may go away.
+    void RemoveSolid(ColliderState& state);
+
+    [[nodiscard]] bool NeedsRebuild() const { return _needsRebuild; }
+    void MarkRebuild() { _needsRebuild = true; }
+    /// Shape, centre of mass, mass and flags from the solids posed under `objectTransform`;
+    /// the body is placed where the transform is and keeps its velocity. Only while out of the world.
+    void Rebuild(const Transform& objectTransform, const BodySettings& settings, const btVector3& gravity);
+    /// Broadphase group and mask from the layers of the solids.
+    [[nodiscard]] int Group() const;
+    [[nodiscard]] int Mask(const LayerMatrix& layers) const;
+
+    /// Puts the body where the transform is, keeping its velocity.
+    void Teleport(const Transform& objectTransform);
+    /// A dynamic body whose transform was moved by someone else since the last write-back.
+    [[nodiscard]] bool MovedSinceWriteBack(const Transform& objectTransform) const;
+    /// Kinematic: the frame's motion runs from where the body is to where the transform is.
+    void BeginKinematicMove(const Transform& objectTransform);
+    /// Kinematic: places the body at substep `reached` of `count` along the frame's motion.
+    void MoveKinematic(int reached, int count);
+    void WriteBack(Transform& objectTransform);
+
+    void RememberVelocity() { _velocityBeforeStep = _body.getLinearVelocity(); }
+    [[nodiscard]] const btVector3& VelocityBeforeStep() const { return _velocityBeforeStep; }
+
+    bool inWorld = false;
+
+private:
+    [[nodiscard]] btTransform CenterOfMassPose(const Transform& objectTransform) const;
+    void ApplySettings(const BodySettings& settings, const btVector3& inertia, const btVector3& gravity);
+
+    Rigidbody& _owner;
+    btCompoundShape _compound;
+    btRigidBody _body;
+    btTransform _principal = btTransform::getIdentity();  // centre of mass frame within the object
+    std::vector<ColliderState*> _solids;                  // by creation id
+    std::vector<btScalar> _childMasses;
+    btTransform _kinematicFrom = btTransform::getIdentity();
+    btTransform _kinematicTo = btTransform::getIdentity();
+    Vector3 _writtenPosition{0.0f};
+    Quaternion _writtenRotation = IdentityRotation();
+    btVector3 _velocityBeforeStep{0, 0, 0};
+    bool _needsRebuild = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The Bullet world that simulates the solid colliders. Internal to the physics module.
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+/// Broadphase test of the dynamics world: layers must meet both ways, and at least one side must
+/// be a dynamic body (static and kinematic things never push each other).
+class DynamicPairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+class DynamicsWorld {
+public:
+    DynamicsWorld();
+    DynamicsWorld(const DynamicsWorld&) = delete;
+    DynamicsWorld& operator=(const DynamicsWorld&) = delete;
+
+    void Add(btRigidBody& body, int group, int mask);
+    void Remove(btRigidBody& body);
+    void Add(btCollisionObject& object, int group, int mask);
+    void Remove(btCollisionObject& object);
+    /// One substep of exactly `seconds`.
+    void StepOnce(btScalar seconds);
+
+    [[nodiscard]] btDispatcher& Dispatcher() { return _dispatcher; }
+    [[nodiscard]] btVector3 Gravity() const { return _world.getGravity(); }
+
+private:
+    btDefaultCollisionConfiguration _configuration;
+    btCollisionDispatcher _dispatcher{&_configuration};
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    DynamicPairFilter _filter;
+    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "engine/physics/TriggerTracker.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactDelivery.h"
+#include "engine/physics/OverlapWorld.h"
+
+namespace engine {
+
+void TriggerTracker::Update(const std::vector<ColliderState*>& colliders, OverlapWorld& overlaps,
+                            const LayerMatrix& layers, ContactDelivery& delivery) {
+    _current.Clear();
+    for (ColliderState* state : colliders) {
+        if (state->collider.IsTrigger()) overlaps.CollectOverlaps(*state, layers, _current);
+    }
+    _current.Normalise();
+
+    // Both sets are sorted: one merge pass finds what ended and what began.
+    auto before = _previous.begin();
+    auto now = _current.begin();
+    while (before != _previous.end() || now != _current.end()) {
+        if (now == _current.end() || (before != _previous.end() && *before < *now)) {
+            delivery.AddTrigger(ContactKind::TriggerExit, *before++);
+        } else if (before == _previous.end() || *now < *before) {
+            delivery.AddTrigger(ContactKind::TriggerEnter, *now++);
+        } else {
+            ++before;
+            ++now;
+        }
+    }
+    _previous.Swap(_current);
+}
+
+}  // namespace engine

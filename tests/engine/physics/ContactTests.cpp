@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PhysicsFixture.h"
+
+using namespace engine;
+using namespace engine::testing;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST_F(PhysicsTest, KinematicBodyThroughTriggerEntersAndExitsOnceOnEachSide) {
+    Trigger("gate", Vectors::Zero);
+    Rigidbody& mover = Body("mover", {-2.9f, 0.0f, 0.0f}, true);
+    Box("hull", Vectors::Zero, Vectors::One, &mover.GetTransform());
+
+    // Overlap while |x| < 1: from x = -0.9 (frame 8) until x = 1.1 (frame 16).
+    for (int frame = 1; frame <= 24; ++frame) {
+        mover.GetTransform().SetPosition({-2.9f + 0.25f * static_cast<float>(frame), 0.0f, 0.0f});
+        StepFrames(1);
+    }
+
+    EXPECT_EQ(log.lines, (Lines{"8 gate enters hull", "8 hull enters gate", "8 mover enters gate",
+                                "16 gate exits hull", "16 hull exits gate", "16 mover exits gate"}))
+        << "both sides, the body's object too, in creation order";
+}
+
+TEST_F(PhysicsTest, TurnedBoxesOverlapExactlyAtACorner) {
+    Trigger("gate", Vectors::Zero);
+    BoxCollider& visitor = Box("visitor", Vectors::Zero);
+    visitor.GetTransform().SetLocalRotation(Euler(0.0f, 45.0f, 0.0f));
+    const float cornerReach = 0.5f + 0.5f * std::sqrt(2.0f);  // gate face plus the visitor's half diagonal
+
+    visitor.GetTransform().SetLocalPosition({cornerReach - 0.005f, 0.0f, 0.0f});
+    StepFrames(1);
+    visitor.GetTransform().SetLocalPosition({cornerReach + 0.005f, 0.0f, 0.0f});
+    StepFrames(1);
+
+    EXPECT_EQ(log.lines, (Lines{"1 gate enters visitor", "1 visitor enters gate", "2 gate exits visitor",
+                                "2 visitor exits gate"}))
+        << "a corner 5 mm in counts, 5 mm out does not";
+}
+
+enum class Ending { SwitchColliderOff, DeactivateObject, DestroyObject };
+
+class EndedContactTest : public PhysicsTest, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(EndedContactTest, EndsSilently) {
+    Trigger("gate", Vectors::Zero);
+    BoxCollider& visitor = Box("visitor", {0.5f, 0.0f, 0.0f});
+    StepFrames(1);
+    ASSERT_EQ(log.lines, (Lines{"1 gate enters visitor", "1 visitor enters gate"}));
+
+    switch (GetParam()) {
+        case Ending::SwitchColliderOff: visitor.SetEnabled(false); break;
+        case Ending::DeactivateObject: visitor.GetGameObject().SetActive(false); break;
+        case Ending::DestroyObject: scene.Destroy(&visitor.GetGameObject()); break;
+    }
+    StepFrames(3);
+
+    EXPECT_EQ(log.lines.size(), 2u) << "no exit for a collider that went away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, EndedContactTest,
+                         ::testing::Values(Ending::SwitchColliderOff, Ending::DeactivateObject, Ending::DestroyObject));
+
+TEST_F(PhysicsTest, SwitchingBackOnWhileOverlappingEntersAfresh) {
+    Trigger("gate", Vectors::Zero);
+    BoxCollider& visitor = Box("visitor", {0.5f, 0.0f, 0.0f});
+    StepFrames(1);
+    visitor.SetEnabled(false);
+    visitor.SetEnabled(true);  // off and on again between two frames
+    StepFrames(1);
+    visitor.SetEnabled(false);
+    StepFrames(1);
+    visitor.SetEnabled(true);
+    StepFrames(1);
+
+    EXPECT_EQ(log.lines, (Lines{"1 gate enters visitor", "1 visitor enters gate", "2 gate enters visitor",
+                                "2 visitor enters gate", "4 gate enters visitor", "4 visitor enters gate"}));
+}
+
+/// Switches off whatever collider enters its trigger; the rest of that object stays on.
+class Bouncer : public Component {
+public:
+    void OnTriggerEnter(Collider& other) override { other.SetEnabled(false); }
+};
+
+TEST_F(PhysicsTest, ListenerSwitchingTheOtherColliderOffStopsItsDelivery) {
+    Trigger("gate", Vectors::Zero).GetGameObject().AddComponent<Bouncer>();
+    Box("visitor", {0.5f, 0.0f, 0.0f});
+    StepFrames(3);
+
+    EXPECT_EQ(log.lines, (Lines{"1 gate enters visitor"})) << "the visitor was off before its turn came";
+}
+
+TEST_F(PhysicsTest, FallingBodyHitsTheGroundOnce) {
+    BoxCollider& ground = Box("ground", Vectors::Zero, {10.0f, 1.0f, 10.0f});
+    Rigidbody& crate = Body("crate", {0.0f, 3.0f, 0.0f}, false);
+    BoxCollider& shell = Box("shell", Vectors::Zero, Vectors::One, &crate.GetTransform());
+
+    StepFrames(180);
+
+    // A 2-unit fall takes sqrt(2 h / g) = 0.639 s, i.e. it lands during frame 39. Shell and crate
+    // hear it through the body's compound; the ground hears it with the body. The settling bounce
+    // that follows is no second hit.
+    EXPECT_EQ(log.lines, (Lines{"39 ground hits shell", "39 shell hits ground", "39 crate hits ground"}));
+    ASSERT_EQ(log.collisions.size(), 3u);
+    const Collision& onGround = log.collisions[0].collision;
+    EXPECT_EQ(onGround.collider, &shell);
+    EXPECT_EQ(onGround.rigidbody, &crate);
+    EXPECT_NEAR(onGround.relativeVelocity.y, -6.26f, 0.3f) << "fell 2 units: sqrt(2 g h)";
+    EXPECT_NEAR(onGround.point.y, 0.5f, 0.05f);
+    const Collision& onShell = log.collisions[1].collision;
+    EXPECT_EQ(onShell.collider, &ground);
+    EXPECT_EQ(onShell.rigidbody, nullptr);
+    EXPECT_NEAR(onShell.relativeVelocity.y, 6.26f, 0.3f);
+
+    EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "resting on the ground";
+}
+
+struct LayerCase {
+    const char* name;
+    bool trigger;
+};
+
+class LayerTest : public PhysicsTest, public ::testing::WithParamInterface<LayerCase> {};
+
+TEST_P(LayerTest, LayersThatDoNotMeetProduceNoContacts) {
+    scene.GetPhysics().SetLayerCollision(1, 2, false);
+    BoxCollider& floor = Box("floor", Vectors::Zero, {10.0f, 1.0f, 10.0f});
+    floor.SetLayer(1);
+    floor.SetTrigger(GetParam().trigger);
+    Rigidbody& crate = Body("crate", {0.0f, 1.0f, 0.0f}, false);
+    Box("shell", Vectors::Zero, Vectors::One, &crate.GetTransform()).SetLayer(2);
+
+    StepFrames(60);
+
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_LT(crate.GetTransform().Position().y, -1.0f) << "fell through";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, LayerTest, ::testing::Values(LayerCase{"Solid", false}, LayerCase{"Trigger", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
