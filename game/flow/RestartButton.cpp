@@ -1,0 +1,5 @@
+#include "game/flow/RestartButton.h"
+
+#include "game/flow/GameEvents.h"
+
+void RestartButton::Clicked() { GameEvents::OnLevelRestarted.Raise(); }

@@ -1,0 +1,40 @@
+#pragma once
+// The scene's traffic container, alive for the whole game: asks its generator for each level's
+// traffic and destroys every car it created when the level is torn down.
+
+#include <vector>
+
+#include "engine/scene/Authoring.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Template;
+}
+
+class Level;
+class TrafficCar;
+class TrafficGenerator;
+
+class TrafficController : public engine::Component {
+    template <class, class> friend struct engine::Authoring;
+
+public:
+    /// The car models traffic is made of; each builds a TrafficCar with a TrafficCarPositionSwimmer.
+    [[nodiscard]] const std::vector<const engine::Template*>& TrafficCarPrefabs() const { return _trafficCarPrefabs; }
+    /// Every car created since the last Clear, in creation order. Cars overtaken since (destroyed
+    /// by the clearing controller) test absent.
+    [[nodiscard]] const std::vector<engine::Ref<TrafficCar>>& CreatedTraffic() const { return _createdTraffic; }
+
+    /// Hands `level` to the generator.
+    void GenerateTraffic(Level& level);
+    /// Records a car the generator made, so Clear destroys it.
+    void AddCreatedTraffic(TrafficCar& trafficCar);
+    /// Destroys every created car that still exists, stops the generator, empties the list.
+    void Clear();
+
+private:
+    std::vector<const engine::Template*> _trafficCarPrefabs;
+    engine::Ref<TrafficGenerator> _trafficGenerator;
+    std::vector<engine::Ref<TrafficCar>> _createdTraffic;
+};

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Scene.h"
+#include "game/flow/GameEvents.h"
+#include "game/progression/PlayerCarUpgradeAcceleration.h"
+#include "game/progression/PlayerCarUpgradeIncome.h"
+#include "game/progression/PlayerCarUpgradeSpeed.h"
+#include "game/progression/PlayerCarUpgradesController.h"
+#include "game/progression/PlayerUpgradeSettingsAcceleration.h"
+#include "game/progression/PlayerUpgradeSettingsIncome.h"
+#include "game/progression/PlayerUpgradeSettingsSpeed.h"
+#include "support/GameTestScene.h"
+#include "support/StaticEvents.h"
+
+namespace {
+struct UpgradeTestTag {};
+
+/// One table row: the price of reaching the level and the coefficient in force at it.
+struct Row {
+    double price;
+    double coeff;
+};
+}  // namespace
+
+template <>
+struct engine::Authoring<PlayerUpgradeSettings, UpgradeTestTag> {
+    static void Name(PlayerUpgradeSettings& settings, PlayerUpgradeType type, std::string typeName) {
+        settings._upgradeType = type;
+        settings._typeName = std::move(typeName);
+    }
+};
+
+template <>
+struct engine::Authoring<SpeedUpgradeInfo, UpgradeTestTag> {
+    static void Fill(SpeedUpgradeInfo& info, const Row& row) {
+        info._price = row.price;
+        info._speedCoeff = static_cast<float>(row.coeff);
+    }
+};
+
+template <>
+struct engine::Authoring<PlayerUpgradeSettingsSpeed, UpgradeTestTag> {
+    static void Rows(PlayerUpgradeSettingsSpeed& settings, const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            SpeedUpgradeInfo info;
+            Authoring<SpeedUpgradeInfo, UpgradeTestTag>::Fill(info, row);
+            settings._speedUpgradeInfos.push_back(info);
+        }
+    }
+};
+template <>
+struct engine::Authoring<AccelerationUpgradeInfo, UpgradeTestTag> {
+    static void Fill(AccelerationUpgradeInfo& info, const Row& row) {
+        info._price = row.price;
+        info._accelerationCoeff = static_cast<float>(row.coeff);
+    }
+};
+template <>
+struct engine::Authoring<PlayerUpgradeSettingsAcceleration, UpgradeTestTag> {
+    static void Rows(PlayerUpgradeSettingsAcceleration& settings, const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            AccelerationUpgradeInfo info;
+            Authoring<AccelerationUpgradeInfo, UpgradeTestTag>::Fill(info, row);
+            settings._accelerationUpgradeInfos.push_back(info);
+        }
+    }
+};
+
+template <>
+struct engine::Authoring<IncomeUpgradeInfo, UpgradeTestTag> {
+    static void Fill(IncomeUpgradeInfo& info, const Row& row) {
+        info._price = row.price;
+        info._incomeCoeff = row.coeff;
+    }
+};
+template <>
+struct engine::Authoring<PlayerUpgradeSettingsIncome, UpgradeTestTag> {
+    static void Rows(PlayerUpgradeSettingsIncome& settings, const std::vector<Row>& rows) {
+        for (const Row& row : rows) {
+            IncomeUpgradeInfo info;
+            Authoring<IncomeUpgradeInfo, UpgradeTestTag>::Fill(info, row);
+            settings._incomeUpgradeInfos.push_back(info);
+        }
+    }
+};
+
+template <>
+struct engine::Authoring<PlayerCarUpgradesController, UpgradeTestTag> {
+    static void Settings(PlayerCarUpgradesController& registry,
+                         std::vector<std::shared_ptr<const PlayerUpgradeSettings>> settings) {
+        registry._upgradesSettings = std::move(settings);
+    }
+};
+
+namespace {
+
+/// An upgrade table of class `TSettings` for `type`, naming the upgrade class `typeName`.
+template <class TSettings>
+std::shared_ptr<const PlayerUpgradeSettings> Table(PlayerUpgradeType type, const std::string& typeName,
+                                                   const std::vector<Row>& rows) {
+    auto settings = std::make_shared<TSettings>();
+    engine::Authoring<PlayerUpgradeSettings, UpgradeTestTag>::Name(*settings, type, typeName);
+    engine::Authoring<TSettings, UpgradeTestTag>::Rows(*settings, rows);
+    return settings;
+}
+
+const std::vector<Row> kSpeedRows{{0.0, 1.0}, {100.0, 1.1}, {250.0, 1.25}};
+const std::vector<Row> kAccelerationRows{{0.0, 1.0}, {80.0, 1.5}};
+const std::vector<Row> kIncomeRows{{0.0, 2.0}};
+
+std::shared_ptr<const PlayerUpgradeSettings> SpeedTable() {
+    return Table<PlayerUpgradeSettingsSpeed>(PlayerUpgradeType::Speed, "PlayerCarUpgradeSpeed", kSpeedRows);
+}
+std::shared_ptr<const PlayerUpgradeSettings> AccelerationTable() {
+    return Table<PlayerUpgradeSettingsAcceleration>(PlayerUpgradeType::Acceleration, "PlayerCarUpgradeAcceleration",
+                                                    kAccelerationRows);
+}
+std::shared_ptr<const PlayerUpgradeSettings> IncomeTable() {
+    return Table<PlayerUpgradeSettingsIncome>(PlayerUpgradeType::Income, "PlayerCarUpgradeIncome", kIncomeRows);
+}
+
+class UpgradeTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        game.TearDown();
+        EXPECT_TRUE(testing_support::StaticEventsWithHandlers().empty());
+    }
+
+    PlayerCarUpgradesController& Registry(std::vector<std::shared_ptr<const PlayerUpgradeSettings>> settings) {
+        auto& registry = game.Scene().CreateObject("upgrades").AddComponent<PlayerCarUpgradesController>();
+        engine::Authoring<PlayerCarUpgradesController, UpgradeTestTag>::Settings(registry, std::move(settings));
+        registry.Initialize();
+        return registry;
+    }
+
+    testing_support::GameTestScene game;
+};
+
+TEST_F(UpgradeTest, FreshInstallStartsEveryUpgradeAtLevelOneInTheOrderOfTheTables) {
+    PlayerCarUpgradesController& registry = Registry(
+        {IncomeTable(), Table<PlayerUpgradeSettingsSpeed>(PlayerUpgradeType::Speed, "PlayerCarTurbo", kSpeedRows),
+         SpeedTable(), AccelerationTable()});
+    registry.Initialize();  // a second call changes nothing
+
+    const auto& upgrades = registry.Upgrades();
+    ASSERT_EQ(upgrades.size(), 3u);  // the table naming no upgrade class is skipped
+    EXPECT_EQ(upgrades[0]->UpgradeType(), PlayerUpgradeType::Income);
+    EXPECT_EQ(upgrades[1]->UpgradeType(), PlayerUpgradeType::Speed);
+    EXPECT_EQ(upgrades[2]->UpgradeType(), PlayerUpgradeType::Acceleration);
+    for (const auto& upgrade : upgrades) EXPECT_EQ(upgrade->Level(), 1);
+
+    auto* speed = registry.FindUpgrade<PlayerCarUpgradeSpeed>(PlayerUpgradeType::Speed);
+    auto* acceleration = registry.FindUpgrade<PlayerCarUpgradeAcceleration>(PlayerUpgradeType::Acceleration);
+    auto* income = registry.FindUpgrade<PlayerCarUpgradeIncome>(PlayerUpgradeType::Income);
+    ASSERT_TRUE(speed && acceleration && income);
+    EXPECT_DOUBLE_EQ(speed->Price(), 100.0);
+    EXPECT_FLOAT_EQ(speed->SpeedCoeff(), 1.0f);
+    EXPECT_DOUBLE_EQ(acceleration->Price(), 80.0);
+    EXPECT_FLOAT_EQ(acceleration->AccelerationCoeff(), 1.0f);
+    // A single row: level 1 is already the top.
+    EXPECT_DOUBLE_EQ(income->Price(), -1.0);
+    EXPECT_DOUBLE_EQ(income->IncomeCoeff(), 2.0);
+}
+
+TEST_F(UpgradeTest, RegistryWithoutATypeFindsNothingForIt) {
+    PlayerCarUpgradesController& registry = Registry({SpeedTable()});
+    EXPECT_EQ(registry.FindUpgrade<PlayerCarUpgradeIncome>(PlayerUpgradeType::Income), nullptr);
+}
+
+TEST_F(UpgradeTest, StoredLevelGivesLevelPriceAndCoefficient) {
+    struct Case {
+        const char* name;
+        int storedLevel;  // 0: nothing stored
+        int level;
+        double price;
+        float coeff;
+    };
+    const Case cases[] = {
+        {"absent", 0, 1, 100.0, 1.0f},          {"middle", 2, 2, 250.0, 1.1f},           {"top", 3, 3, -1.0, 1.25f},
+        {"above the table", 7, 3, -1.0, 1.25f}, {"below the table", -4, 1, 100.0, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.storedLevel != 0) game.Prefs().SetInt("Speed_upgrade", c.storedLevel);
+        PlayerCarUpgradeSpeed upgrade;
+        upgrade.Initialize(SpeedTable(), game.Prefs());
+        EXPECT_EQ(upgrade.Level(), c.level);
+        EXPECT_DOUBLE_EQ(upgrade.Price(), c.price);
+        EXPECT_FLOAT_EQ(upgrade.SpeedCoeff(), c.coeff);
+    }
+}
+
+TEST_F(UpgradeTest, LevelKeysAreNamedAfterTheType) {
+    EXPECT_EQ(PlayerCarUpgrade::UpgradeLevelKey(PlayerUpgradeType::Speed), "Speed_upgrade");
+    EXPECT_EQ(PlayerCarUpgrade::UpgradeLevelKey(PlayerUpgradeType::Acceleration), "Acceleration_upgrade");
+    EXPECT_EQ(PlayerCarUpgrade::UpgradeLevelKey(PlayerUpgradeType::Income), "Income_upgrade");
+}
+
+class UpgradeListener {
+public:
+    void OnUpgraded(IPlayerUpgrade* upgrade) { heard.emplace_back("OnUpgraded", upgrade, upgrade->Level()); }
+    void OnUpgradeDone(IPlayerUpgrade* upgrade) { heard.emplace_back("OnUpgradeDone", upgrade, upgrade->Level()); }
+
+    std::vector<std::tuple<std::string, IPlayerUpgrade*, int>> heard;
+};
+
+TEST_F(UpgradeTest, LevelUpIsStoredAndAnnouncedToTheButtonBeforeAnalytics) {
+    PlayerCarUpgradesController& registry = Registry({SpeedTable(), AccelerationTable()});
+    IPlayerUpgrade& acceleration = *registry.Upgrades()[1];
+    UpgradeListener listener;
+    acceleration.OnUpgraded.Subscribe<&UpgradeListener::OnUpgraded>(&listener);
+    GameEvents::OnUpgradeDone.Subscribe<&UpgradeListener::OnUpgradeDone>(&listener);
+
+    acceleration.Upgrade();
+    GameEvents::OnUpgradeDone.Unsubscribe<&UpgradeListener::OnUpgradeDone>(&listener);
+    acceleration.OnUpgraded.Unsubscribe<&UpgradeListener::OnUpgraded>(&listener);
+
+    using Heard = std::tuple<std::string, IPlayerUpgrade*, int>;
+    EXPECT_EQ(listener.heard,
+              (std::vector<Heard>{{"OnUpgraded", &acceleration, 2}, {"OnUpgradeDone", &acceleration, 2}}));
+    EXPECT_EQ(game.Prefs().GetInt("Acceleration_upgrade", 0), 2);
+    EXPECT_FALSE(game.Prefs().HasKey("Speed_upgrade"));
+    EXPECT_DOUBLE_EQ(acceleration.Price(), -1.0);
+    EXPECT_FLOAT_EQ(dynamic_cast<PlayerCarUpgradeAcceleration&>(acceleration).AccelerationCoeff(), 1.5f);
+
+    // The next run starts from the stored level.
+    PlayerCarUpgradeAcceleration nextRun;
+    nextRun.Initialize(AccelerationTable(), game.Prefs());
+    EXPECT_EQ(nextRun.Level(), 2);
+}
+
+TEST_F(UpgradeTest, UpgradeGivenAnotherKindOfTableKeepsANeutralCoefficient) {
+    PlayerCarUpgradeIncome upgrade;
+    upgrade.Initialize(SpeedTable(), game.Prefs());
+    EXPECT_DOUBLE_EQ(upgrade.IncomeCoeff(), 1.0);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+// A scene for game tests: a persistent store in a fresh temporary directory and the remote
+// settings service, both provided to the scene, and helpers to run whole frames.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Scene.h"
+#include "engine/store/Prefs.h"
+#include "engine/ui/UISystem.h"
+#include "sdk/remote/RemoteSettingsService.h"
+
+namespace testing_support {
+
+/// A directory under the system's temporary folder, removed with everything in it.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "passing-lane-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
+        _path = pattern;
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+    ~TemporaryDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    [[nodiscard]] const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+class GameTestScene {
+public:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    explicit GameTestScene(std::uint64_t seed = 1) : _prefs(engine::Prefs::Open(_directory.Path() / "prefs.db")) {
+        _scene = std::make_unique<engine::Scene>(seed);
+        _scene->ProvideService(*_prefs);
+        _scene->ProvideService(_remoteSettings);
+    }
+
+    [[nodiscard]] engine::Scene& Scene() { return *_scene; }
+    [[nodiscard]] engine::Prefs& Prefs() { return *_prefs; }
+    [[nodiscard]] sdk::RemoteSettingsService& RemoteSettings() { return _remoteSettings; }
+
+    /// Delivers queued input, then runs `frames` frames of `dt` real seconds.
+    void Step(int frames = 1, float dt = kFrame) {
+        for (int i = 0; i < frames; ++i) {
+            _scene->GetUI().DeliverInput();
+            _scene->Step(dt);
+        }
+    }
+    /// Runs frames until `done()` holds or `maxFrames` have run; true when it held.
+    template <class Predicate>
+    bool StepUntil(Predicate done, int maxFrames = 6000, float dt = kFrame) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step(1, dt);
+        }
+        return done();
+    }
+
+    /// Tears the scene down now (every OnDisable and OnDestroy runs).
+    void TearDown() { _scene.reset(); }
+
+private:
+    TemporaryDirectory _directory;
+    std::unique_ptr<engine::Prefs> _prefs;
+    sdk::RemoteSettingsService _remoteSettings;
+    std::unique_ptr<engine::Scene> _scene;
+};
+
+}  // namespace testing_support
