@@ -48,7 +48,8 @@ void Validate(const RoadMeshSettings& settings) {
 }
 
 std::vector<Strip> CrossSection(const RoadMeshSettings& settings) {
-    const float edge = 0.5f * settings.roadWidth;
+    // The lane centres lie W / 2 either side of the path, so each lane is W wide.
+    const float edge = settings.roadWidth;
     const float line = 0.5f * settings.centreLineWidth;
     const float verge = edge + settings.shoulderWidth;
     std::vector<Strip> strips{{RoadMaterial::Asphalt, -edge, -line}, {RoadMaterial::Asphalt, line, edge}};
@@ -109,7 +110,7 @@ private:
     void AddVertex(const RoadSample& sample, float offset, float distance) {
         _data.positions.push_back(sample.point + sample.normal * offset);
         _data.normals.push_back(glm::normalize(glm::cross(sample.direction, sample.normal)));
-        _data.uvs.push_back(Vector2(offset / _roadWidth + 0.5f, distance / _roadWidth));
+        _data.uvs.push_back(Vector2(offset / (2.0f * _roadWidth) + 0.5f, distance / _roadWidth));
     }
 
     const std::vector<RoadSample>& _samples;

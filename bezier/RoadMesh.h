@@ -13,7 +13,7 @@ namespace bezier {
 enum class RoadMaterial : std::uint8_t { Asphalt, CentreLine, Shoulder };
 
 struct RoadMeshSettings {
-    float roadWidth = 8.0f;         ///< W: both lanes, edge to edge, centre line included (world units)
+    float roadWidth = 8.0f;         ///< W: one lane's width; the asphalt spans W either side of the path (world units)
     float centreLineWidth = 0.15f;  ///< painted stripe down the middle; 0 for none
     float shoulderWidth = 1.5f;     ///< verge beyond each asphalt edge; 0 for none
     float sampleSpacing = 2.0f;     ///< largest distance between cross-sections along the path

@@ -112,6 +112,8 @@ void Scene::Destroy(GameObject* object) {
 
 void Scene::Step(float realDeltaSeconds) {
     _time.BeginFrame(realDeltaSeconds);
+    // Input belongs to the frame it starts: a routine started by a click resumes next frame.
+    _ui->DeliverInput();
     RunStarts();
     _physics->Step(_time.DeltaTime());
     RunUpdates();

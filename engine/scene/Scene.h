@@ -1,10 +1,10 @@
 #pragma once
 // The scene: owns every object, runs the lifecycle and one frame at a time.
 //
-// Frame order (Step): time advances; Start for components not yet started; physics; Update on
-// every enabled component of every active object in creation order; frame routines in start
-// order; objects marked by Destroy are torn down and freed. Input is delivered by the caller
-// before Step and rendering happens after it.
+// Frame order (Step): time advances; queued UI input is delivered; Start for components not yet
+// started; physics; Update on every enabled component of every active object in creation order;
+// frame routines in start order; objects marked by Destroy are torn down and freed. Rendering
+// happens after Step.
 
 #include <cassert>
 #include <cstdint>

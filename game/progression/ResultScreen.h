@@ -3,6 +3,7 @@
 // pays the tier's reward (scaled by the income upgrade) on a claim, or three times it after a
 // rewarded video, and then restarts.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,10 @@ class Animator;
 class Text;
 }  // namespace engine
 
+namespace Advertising {
+class UnitIds;
+}
+
 class RemoteConfigInt;
 
 class ResultScreen : public GUIScreen {
@@ -28,7 +33,7 @@ public:
         template <class, class> friend struct engine::Authoring;
 
     public:
-        /// Threshold on the speed factor (average speed ÷ top speed).
+        /// Threshold on the speed factor (average speed ÷ top speed), e.g. 0.5.
         [[nodiscard]] float Factor() const { return _factor; }
         /// Base reward in soft currency.
         [[nodiscard]] int Reward() const { return _reward; }
@@ -38,7 +43,8 @@ public:
         int _reward = 0;
     };
 
-    /// `data` must be the drive's ResultInfo; the screen keeps a copy (other data is ignored).
+    /// Rates the drive in `data` (a ResultInfo; anything else counts as a drive with no numbers,
+    /// which gets the lowest tier), shows the labels and starts the fill after the delay.
     void Show(const IData* data) override;
     /// The numbers of the drive shown last.
     [[nodiscard]] const ::ResultInfo& ResultInfo() const { return _resultInfo; }
@@ -51,8 +57,10 @@ public:
 private:
     /// Completion of the rewarded video: `rewardGranted` false leaves the screen waiting.
     void OnRewardedVideoClosed(bool rewardGranted);
+    /// Number of tiers whose threshold `speedFactor` meets, minus one.
+    [[nodiscard]] int CountTiersReached(float speedFactor) const;
     /// Adds `amount` to the stored balance and raises GameEvents.OnSoftCurrencyChanged.
-    void PayReward(int amount);
+    void PayReward(std::int64_t amount);
     /// Waits the delay, then sets "Count" to the tier index and triggers "Fill".
     engine::Routine ShowCoroutine();
 
@@ -64,6 +72,8 @@ private:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::Text> _averageSpeedLabel;
     std::shared_ptr<const RemoteConfigInt> _levelToShowInterstitial;
+    /// The ad units the claims ask for.
+    std::shared_ptr<const Advertising::UnitIds> _unitIds;
 
     bool _isClaimed = false;
     ::ResultInfo _resultInfo;
@@ -72,4 +82,6 @@ private:
     int _scoreIndex = -1;
     double _incomeCoeff = 1.0;
     int _currentReward = 0;
+    /// The fill of the current showing; a new showing starts its own.
+    engine::RoutineHandle _showRoutine;
 };

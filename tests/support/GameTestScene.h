@@ -11,7 +11,6 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
-#include "engine/ui/UISystem.h"
 #include "sdk/remote/RemoteSettingsService.h"
 
 namespace testing_support {
@@ -50,12 +49,9 @@ public:
     [[nodiscard]] engine::Prefs& Prefs() { return *_prefs; }
     [[nodiscard]] sdk::RemoteSettingsService& RemoteSettings() { return _remoteSettings; }
 
-    /// Delivers queued input, then runs `frames` frames of `dt` real seconds.
+    /// Runs `frames` frames of `dt` real seconds (each delivers the input queued before it).
     void Step(int frames = 1, float dt = kFrame) {
-        for (int i = 0; i < frames; ++i) {
-            _scene->GetUI().DeliverInput();
-            _scene->Step(dt);
-        }
+        for (int i = 0; i < frames; ++i) _scene->Step(dt);
     }
     /// Runs frames until `done()` holds or `maxFrames` have run; true when it held.
     template <class Predicate>

@@ -8,6 +8,7 @@
 #include "game/flow/MainScreen.h"
 #include "game/flow/TutorialEvents.h"
 #include "game/player/GameScreen.h"
+#include "game/services/AdvertisingManager.h"
 
 namespace testing_support {
 
@@ -37,6 +38,10 @@ inline std::vector<std::string> StaticEventsWithHandlers() {
     check(GameScreen::OnActivityChanged, "GameScreen::OnActivityChanged");
     check(GameScreen::OnDragged, "GameScreen::OnDragged");
     check(GameScreen::OnPointerDowned, "GameScreen::OnPointerDowned");
+    check(Advertising::AdvertisingManager::OnTryShowInterstitial, "AdvertisingManager::OnTryShowInterstitial");
+    check(Advertising::AdvertisingManager::OnShowInterstitial, "AdvertisingManager::OnShowInterstitial");
+    check(Advertising::AdvertisingManager::OnTryShowRewarded, "AdvertisingManager::OnTryShowRewarded");
+    check(Advertising::AdvertisingManager::OnShowRewarded, "AdvertisingManager::OnShowRewarded");
     return found;
 }
 

@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(RoadMeshOnAWindingRoad, EachMaterialLiesInItsBandAcrossTheRoad) {
-    const float w = _settings.roadWidth * 0.5f;
+    const float w = _settings.roadWidth;
     const float line = _settings.centreLineWidth * 0.5f;
     const float verge = w + _settings.shoulderWidth;
     const struct {
@@ -74,7 +74,7 @@ TEST_F(RoadMeshOnAWindingRoad, EachMaterialLiesInItsBandAcrossTheRoad) {
             const std::uint32_t vertex = data.indices[i];
             const Placement placement = PlacementOf(_path, _mesh, vertex);
             ASSERT_LT(placement.offRoad, 1e-3f) << "vertex " << vertex << " is not across the path from its point";
-            EXPECT_NEAR(data.uvs[vertex].x, placement.offset / _settings.roadWidth + 0.5f, 1e-4f);
+            EXPECT_NEAR(data.uvs[vertex].x, placement.offset / (2.0f * _settings.roadWidth) + 0.5f, 1e-4f);
             EXPECT_GE(std::abs(placement.offset), band.innermost - 1e-3f);
             EXPECT_LE(std::abs(placement.offset), band.outermost + 1e-3f);
             lowest = std::min(lowest, placement.offset);
@@ -101,7 +101,7 @@ TEST_F(RoadMeshOnAWindingRoad, TrianglesFaceUpAndCoverTheRoadOnce) {
         area += 0.5f * glm::length(facing);
     }
     for (const Vector3& normal : data.normals) ASSERT_GT(normal.y, 0.9f);
-    const float width = _settings.roadWidth + 2.0f * _settings.shoulderWidth;
+    const float width = 2.0f * (_settings.roadWidth + _settings.shoulderWidth);
     EXPECT_NEAR(area, width * _path.Length(), 1e-3f * width * _path.Length());
 }
 

@@ -43,6 +43,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/progression/PlayerCarUpgradesController.h"
+#include "game/progression/PlayerUpgradeSettingsIncome.h"
 #include "game/progression/PlayerUpgradeSettingsAcceleration.h"
 #include "game/progression/PlayerUpgradeSettingsSpeed.h"
 #include "game/progression/ResultScreen.h"
@@ -264,7 +265,8 @@ struct engine::Authoring<PlayerCarLevelFinishBehaviour, FlowTestTag> {
 
 template <>
 struct engine::Authoring<PlayerCarUpgradesController, FlowTestTag> {
-    /// A speed table and an acceleration table of one level each, with these coefficients.
+    /// Speed, acceleration and income tables of one level each; speed and acceleration with these
+    /// coefficients.
     static void Apply(PlayerCarUpgradesController& upgrades, float speedCoeff, float accelerationCoeff) {
         auto speed = std::make_shared<PlayerUpgradeSettingsSpeed>();
         speed->_upgradeType = PlayerUpgradeType::Speed;
@@ -276,7 +278,11 @@ struct engine::Authoring<PlayerCarUpgradesController, FlowTestTag> {
         acceleration->_typeName = "PlayerCarUpgradeAcceleration";
         acceleration->_accelerationUpgradeInfos.resize(1);
         acceleration->_accelerationUpgradeInfos[0]._accelerationCoeff = accelerationCoeff;
-        upgrades._upgradesSettings = {speed, acceleration};
+        auto income = std::make_shared<PlayerUpgradeSettingsIncome>();
+        income->_upgradeType = PlayerUpgradeType::Income;
+        income->_typeName = "PlayerCarUpgradeIncome";
+        income->_incomeUpgradeInfos.resize(1);
+        upgrades._upgradesSettings = {speed, acceleration, income};
     }
 };
 

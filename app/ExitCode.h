@@ -1,0 +1,21 @@
+#pragma once
+// Exit codes of passing-lane. They are part of its command-line interface: scripts and tests
+// tell the outcomes apart by them.
+
+namespace app {
+
+enum class ExitCode : int {
+    Success = 0,
+    /// Something failed that the user's input did not cause (the store, the file system).
+    Failure = 1,
+    /// A usage error, a content problem, or a malformed or failing script.
+    BadInput = 2,
+    /// A script's wait_for step ran out of time.
+    WaitTimedOut = 3,
+    /// Another running game holds the persistent store.
+    StoreLocked = 4,
+};
+
+[[nodiscard]] constexpr int ToInt(ExitCode code) { return static_cast<int>(code); }
+
+}  // namespace app

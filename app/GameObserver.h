@@ -1,0 +1,99 @@
+#pragma once
+// Watches the game from outside and writes what it sees to the trace: level states, screens,
+// labels, store writes, the time scale, the game's events and the result of each finish. The
+// game holds no trace code; this follows its public events and polls the current level attempt
+// after every frame to follow the objects each attempt brings.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FollowedEvent.h"
+#include "app/ScriptPlayer.h"
+#include "engine/scene/Ref.h"
+#include "engine/store/Prefs.h"
+#include "game/flow/Level.h"
+#include "game/player/PlayerClearTrafficController.h"
+#include "game/player/PlayerComboController.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerMovementController.h"
+
+namespace engine {
+class Scene;
+class Text;
+}  // namespace engine
+
+class GameController;
+class GUIManager;
+class PlayerCar;
+class TrafficCar;
+
+namespace app {
+
+class EventTapBase;
+class TraceWriter;
+
+/// Counts over a whole run.
+struct RunTally {
+    int levelsFinished = 0;
+    int overtakes = 0;
+    int crashes = 0;
+};
+
+class GameObserver {
+public:
+    /// Follows the store, the time scale, the labels and every static event of the game from now on.
+    /// The scene, the store and the trace must outlive the observer.
+    GameObserver(engine::Scene& scene, engine::Prefs& prefs, TraceWriter& trace);
+    GameObserver(const GameObserver&) = delete;
+    GameObserver& operator=(const GameObserver&) = delete;
+    ~GameObserver();
+
+    /// Finds the game controller and the screen manager; call once the main scene is built.
+    void AttachToMainScene();
+    /// After every frame: follows a new level attempt and records a change of screen.
+    void Poll();
+
+    [[nodiscard]] const ObservedGame& Current() const { return _current; }
+    [[nodiscard]] const RunTally& Tally() const { return _tally; }
+
+private:
+    void TapStaticEvents();
+    void RecordState(LevelState state);
+    void RecordScreen(ScreenTypes screen);
+    void FollowLevel(Level* level);
+    void FollowPlayerController(PlayerController* controller);
+
+    void Prefs_OnWritten(const std::string& key, const engine::PrefValue& value);
+    void Time_OnTimeScaleChanged(float timeScale);
+    void UI_OnTextChanged(engine::Text& text);
+    void GameEvents_OnLevelFinished(Level* level);
+    void Level_OnCurrentStateChanged(LevelState state);
+    void Movement_OnCrashed(PlayerCar* playerCar, TrafficCar* trafficCar);
+    void ClearTraffic_OnCleared(TrafficCar* trafficCar);
+    void Combo_OnCurrentComboChanged(int combo);
+
+    engine::Scene& _scene;
+    engine::Prefs& _prefs;
+    TraceWriter& _trace;
+    std::vector<std::unique_ptr<EventTapBase>> _staticTaps;
+    engine::Ref<GameController> _gameController;
+    engine::Ref<GUIManager> _guiManager;
+    engine::Ref<PlayerController> _playerController;
+
+    FollowedEvent<Level, &Level::OnCurrentStateChanged, GameObserver, &GameObserver::Level_OnCurrentStateChanged> _level{*this};
+    FollowedEvent<PlayerMovementController, &PlayerMovementController::OnCrashed, GameObserver,
+                  &GameObserver::Movement_OnCrashed>
+        _movement{*this};
+    FollowedEvent<PlayerClearTrafficController, &PlayerClearTrafficController::OnCleared, GameObserver,
+                  &GameObserver::ClearTraffic_OnCleared>
+        _clearTraffic{*this};
+    FollowedEvent<PlayerComboController, &PlayerComboController::OnCurrentComboChanged, GameObserver,
+                  &GameObserver::Combo_OnCurrentComboChanged>
+        _combo{*this};
+
+    ObservedGame _current;
+    RunTally _tally;
+};
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#pragma once
+// A drive script: JSON Lines, one step per line, run in order by the ScriptPlayer.
+//
+//   {"wait": 1.5}                                   unscaled seconds
+//   {"wait_frames": 30}
+//   {"wait_for": {"state": "Move"}, "timeout": 10}  or {"screen": "Result"}; timeout in unscaled
+//                                                   seconds, default kDefaultWaitForTimeout
+//   {"press": [0.5, 0.8]}                           normalised screen position, (0, 0) top-left;
+//   {"press": true}                                 the centre (also null or [])
+//   {"release": true}
+//   {"drag": [dx, dy]}                              pixels, x right, y down
+//   {"click": "StartButton"}                        the active button whose object has that name
+//
+// Blank lines are skipped; every other line must be one step.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "game/flow/LevelState.h"
+#include "game/flow/ScreenTypes.h"
+
+namespace app {
+
+struct WaitStep {
+    double seconds = 0.0;
+};
+struct WaitFramesStep {
+    std::int64_t frames = 0;
+};
+struct WaitForStep {
+    static constexpr double kDefaultTimeout = 60.0;
+    /// Exactly one of the two is set.
+    std::optional<LevelState> state;
+    std::optional<ScreenTypes> screen;
+    double timeoutSeconds = kDefaultTimeout;
+};
+struct PressStep {
+    /// Normalised, (0, 0) at the top-left corner, (1, 1) at the bottom-right; the centre when unset.
+    std::optional<engine::Vector2> position;
+};
+struct ReleaseStep {};
+struct DragStep {
+    /// Pixels, x to the right, y down (the same way up as press positions).
+    engine::Vector2 delta{0.0f, 0.0f};
+};
+struct ClickStep {
+    std::string buttonName;
+};
+
+using ScriptAction = std::variant<WaitStep, WaitFramesStep, WaitForStep, PressStep, ReleaseStep, DragStep, ClickStep>;
+
+struct ScriptStep {
+    /// 1-based line of the step in its file.
+    int line = 0;
+    ScriptAction action;
+};
+
+struct Script {
+    /// The file as named by the user; error messages start with it.
+    std::string fileName;
+    std::vector<ScriptStep> steps;
+};
+
+/// A script that cannot be read or a step that cannot run. The message starts with
+/// "file:line: " when a step is to blame.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads every step; throws ScriptError naming the line of the first malformed one.
+[[nodiscard]] Script ParseScript(std::istream& in, const std::string& fileName);
+/// ParseScript on a file; throws ScriptError when the file cannot be read.
+[[nodiscard]] Script LoadScript(const std::filesystem::path& file);
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+// The game's scene as content describes it: the game controller with its registries, the traffic
+// container and the remote settings, and the interface with its three screens.
+
+namespace engine {
+class Scene;
+}
+
+namespace authoring {
+
+class ContentLibrary;
+
+/// Builds the main scene into `scene` (which must provide engine::Prefs and
+/// sdk::RemoteSettingsService): sets the physics layers, registers the effects as named resources
+/// and creates the "Game" object tree and the "Canvas" interface, awoken like templates. The game
+/// starts on the next frame. `content` must outlive `scene`: the scene refers to its templates.
+void BuildMainScene(engine::Scene& scene, const ContentLibrary& content);
+
+}  // namespace authoring

@@ -1,0 +1,23 @@
+#pragma once
+// A level: its road (path, mesh, ground), distances, start and finish settings, finish object and
+// fog, read from levels/NAME.json and turned into the level's template.
+
+#include <memory>
+#include <string>
+
+#include "engine/content/ContentNode.h"
+
+namespace engine {
+class Template;
+}
+
+namespace authoring {
+
+class ContentFiles;
+
+/// The template of the level in `node`, whose id is `id` (its file name); problems go to the
+/// report, and the template is only usable when there are none.
+[[nodiscard]] std::shared_ptr<const engine::Template> ReadLevel(const engine::ContentNode& node, const std::string& id,
+                                                                ContentFiles& files);
+
+}  // namespace authoring

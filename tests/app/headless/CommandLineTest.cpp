@@ -1,0 +1,105 @@
+// The executable's failure paths: each ends with its own exit code and a message that names
+// what went wrong and where.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "GameProcess.h"
+#include "engine/store/Prefs.h"
+#include "support/GameTestScene.h"
+
+namespace app_tests {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+class CommandLineTest : public testing::Test {
+protected:
+    [[nodiscard]] fs::path Scratch() const { return _directory.Path(); }
+
+    /// Runs a headless drive of the shipped content with `script` written to script.jsonl.
+    GameOutput RunScript(const std::string& script) {
+        const fs::path file = Scratch() / "script.jsonl";
+        WriteFile(file, script);
+        return RunGame({"--headless", "--data-dir", (Scratch() / "data").string(), "--script", file.string()}, Scratch());
+    }
+
+private:
+    testing_support::TemporaryDirectory _directory;
+};
+
+struct ScriptErrorCase {
+    const char* name;
+    const char* script;
+    int line;
+    const char* message;
+    friend void PrintTo(const ScriptErrorCase& error, std::ostream* out) { *out << error.name; }
+};
+
+class ScriptErrorTest : public CommandLineTest, public testing::WithParamInterface<ScriptErrorCase> {};
+
+TEST_P(ScriptErrorTest, NamesTheLineAndExitsWithTwo) {
+    const ScriptErrorCase& error = GetParam();
+    const GameOutput output = RunScript(error.script);
+    EXPECT_EQ(output.exitCode, 2);
+    const std::string where = (Scratch() / "script.jsonl").string() + ":" + std::to_string(error.line) + ": ";
+    EXPECT_THAT(output.errors, HasSubstr(where + error.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ScriptErrorTest,
+    testing::Values(
+        ScriptErrorCase{"MalformedJson", "{\"wait\": 1}\n\n{\"press\": [0.5, 0.5]\n", 3, "malformed JSON"},
+        ScriptErrorCase{"UnknownStep", "{\"wait_frames\": 1}\n{\"jump\": 2}\n", 2, "unknown step \"jump\""},
+        ScriptErrorCase{"PressOffScreen", "{\"press\": [1.5, 0.2]}\n", 1, "press position [1.5,0.2] lies off the screen"},
+        ScriptErrorCase{"PressNotAPosition", "{\"press\": \"centre\"}\n", 1, "press takes [x, y]"},
+        ScriptErrorCase{"UnknownState", "{\"wait_for\": {\"state\": \"Driving\"}}\n", 1, "unknown level state \"Driving\""},
+        ScriptErrorCase{"ReleaseWithoutPress", "{\"wait_frames\": 1}\n{\"release\": true}\n", 2,
+                        "release without a press"},
+        ScriptErrorCase{"UnknownButton", "{\"wait_frames\": 3}\n{\"click\": \"NoSuchButton\"}\n", 2,
+                        "no active button named \"NoSuchButton\""}),
+    [](const testing::TestParamInfo<ScriptErrorCase>& info) { return info.param.name; });
+
+TEST_F(CommandLineTest, WaitForOutOfTimeExitsWithThree) {
+    const GameOutput output = RunScript("{\"wait_frames\": 1}\n{\"wait_for\": {\"screen\": \"Result\"}, \"timeout\": 0.5}\n");
+    EXPECT_EQ(output.exitCode, 3);
+    EXPECT_THAT(output.errors, HasSubstr("script.jsonl:2: wait_for screen Result timed out after 0.5 s"));
+}
+
+TEST_F(CommandLineTest, CheckContentPassesTheShippedContentAndFailsABrokenCopy) {
+    EXPECT_EQ(RunGame({"check-content", PL_SHIPPED_CONTENT_DIR}, Scratch()).exitCode, 0);
+
+    const fs::path broken = Scratch() / "content";
+    fs::copy(PL_SHIPPED_CONTENT_DIR, broken, fs::copy_options::recursive);
+    const fs::path victim = broken / "game.json";
+    WriteFile(victim, "{\"unterminated\": ");
+
+    const GameOutput output = RunGame({"check-content", broken.string()}, Scratch());
+    EXPECT_EQ(output.exitCode, 2);
+    EXPECT_THAT(output.errors, HasSubstr(victim.filename().string()));
+    EXPECT_THAT(output.errors, HasSubstr("malformed JSON"));
+}
+
+TEST_F(CommandLineTest, StoreHeldByAnotherGameExitsWithFour) {
+    const fs::path data = Scratch() / "data";
+    const auto heldByOtherGame = engine::Prefs::Open(data / "prefs.db");
+
+    const GameOutput output =
+        RunGame({"--headless", "--data-dir", data.string(), "--max-frames", "1"}, Scratch());
+    EXPECT_EQ(output.exitCode, 4);
+    EXPECT_THAT(output.errors, HasSubstr("another Passing Lane is running"));
+    EXPECT_THAT(output.errors, HasSubstr("--data-dir"));
+}
+
+TEST_F(CommandLineTest, WithoutHeadlessSaysTheWindowIsNotBuiltYet) {
+    const GameOutput output = RunGame({}, Scratch());
+    EXPECT_EQ(output.exitCode, 2);
+    EXPECT_THAT(output.errors, HasSubstr("--headless"));
+}
+
+}  // namespace
+}  // namespace app_tests

@@ -1,0 +1,104 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+
+#include "authoring/ContentLibrary.h"
+#include "support/GameTestScene.h"
+
+namespace {
+
+using nlohmann::json;
+using ::testing::Contains;
+
+// One fault put into a copy of the shipped content: the JSON at `pointer` in `file` is replaced
+// by `value` (JSON text) or, when `fixture` is set, by that file of tests/fixtures/authoring.
+struct BrokenContent {
+    const char* fault;
+    const char* file;
+    const char* pointer;
+    const char* value;
+    const char* fixture;
+    const char* reportedFile;  ///< where the problem is reported, relative to the content folder
+    const char* jsonPath;
+    const char* message;  ///< "{dir}" stands for the copied content folder
+};
+
+json ReadJson(const std::filesystem::path& path) { return json::parse(std::ifstream(path)); }
+
+void Break(const std::filesystem::path& contentDir, const BrokenContent& broken) {
+    const std::filesystem::path file = contentDir / broken.file;
+    json document = ReadJson(file);
+    const json value = broken.fixture
+                           ? ReadJson(std::filesystem::path(PL_TEST_FIXTURES_DIR) / "authoring" / broken.fixture)
+                           : json::parse(broken.value);
+    document[json::json_pointer(broken.pointer)] = value;
+    std::ofstream(file) << document.dump(2);
+}
+
+std::string Replace(std::string text, std::string_view placeholder, const std::string& by) {
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + by.size())) {
+        text.replace(at, placeholder.size(), by);
+    }
+    return text;
+}
+
+TEST(LoadContentTest, ShippedContentIsClean) {
+    engine::ContentReport report;
+    const auto content = authoring::LoadContent(PL_SHIPPED_CONTENT_DIR, report);
+    EXPECT_EQ(report.Format(), "");
+    EXPECT_NE(content, nullptr);
+}
+
+TEST(LoadContentTest, RefusesToRunWhileASceneIsAlive) {
+    // Its animator checks need a scene of their own, and only one scene may be alive.
+    testing_support::GameTestScene game;
+    engine::ContentReport report;
+    EXPECT_THROW((void)authoring::LoadContent(PL_SHIPPED_CONTENT_DIR, report), std::logic_error);
+}
+
+TEST(LoadContentTest, EachFaultIsReportedWhereItStartsAndNothingLoads) {
+    const BrokenContent cases[] = {
+        {"missing level template", "game.json", "/levels/1", R"("level_9")", nullptr, "game.json", "/levels/1",
+         R"("level_9": there is no {dir}/levels/level_9.json; add the file or fix the name)"},
+        {"no tutorial controller", "game.json", "/playerControllers", R"(["tap"])", nullptr, "game.json",
+         "/playerControllers",
+         R"(no listed controller serves control type "tutorial" (the first run's tutorial); add one)"},
+        {"empty gear list", "cars/player_car_1.json", "/movement/gears", "[]", nullptr, "cars/player_car_1.json",
+         "/movement/gears", "no gears; give the car at least one gear, lowest first"},
+        {"unknown collider kind", "traffic/cars/van.json", "/volumes/0/kind", R"("Sideways")", nullptr,
+         "traffic/cars/van.json", "/volumes/0/kind",
+         R"(unknown name "Sideways"; expected one of: Forward, Middle, Backward, Brake, Collision, Clear)"},
+        {"animator without Start", "animators/player_car.json", "", nullptr, "player_car_animator_without_start.json",
+         "cars/player_car_1.json", "/animator/controller",
+         R"(controller "player_car" lacks trigger "Start", which the car's level-state behaviours use; add it to the controller)"},
+        {"animated object missing", "animators/player_car.json", "/states/1/tracks/0/path", R"("Bonnet")", nullptr,
+         "cars/player_car_1.json", "/animator/controller",
+         R"(state "Start" of controller "player_car" animates "Bonnet", which is not found below "Model"; fix the path or add the object)"},
+        {"road with one anchor", "levels/level_0.json", "/road/anchors", R"([{"position": [0, 0, 0]}])", nullptr,
+         "levels/level_0.json", "/road/anchors",
+         "RoadPath: a road path needs at least 2 anchors but has 1; add the points the road passes through"},
+        {"target before start", "levels/level_1.json", "/targetDistance", "15", nullptr, "levels/level_1.json",
+         "/targetDistance", "15 does not lie beyond startDistance 20; the drive needs a length"},
+    };
+    for (const BrokenContent& broken : cases) {
+        SCOPED_TRACE(broken.fault);
+        testing_support::TemporaryDirectory directory;
+        const std::filesystem::path contentDir = directory.Path() / "content";
+        std::filesystem::copy(PL_SHIPPED_CONTENT_DIR, contentDir, std::filesystem::copy_options::recursive);
+        Break(contentDir, broken);
+
+        engine::ContentReport report;
+        EXPECT_EQ(authoring::LoadContent(contentDir, report), nullptr);
+        const engine::ContentProblem expected{(contentDir / broken.reportedFile).string(), broken.jsonPath,
+                                              Replace(broken.message, "{dir}", contentDir.string())};
+        EXPECT_THAT(report.Problems(), Contains(expected)) << report.Format();
+    }
+}
+
+}  // namespace

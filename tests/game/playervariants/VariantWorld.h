@@ -1,0 +1,36 @@
+#pragma once
+// The player tests' level attempt (see PlayerWorld) driven by one of the movement model's
+// variants instead of the ordinary controller: the straight road, the upgrades registry and a
+// player controller carrying only the variant.
+
+#include "../player/PlayerWorld.h"
+#include "engine/ui/PointerEventData.h"
+#include "game/player/GameScreen.h"
+
+namespace {
+
+void PressFinger() { GameScreen::OnActivityChanged.Raise(true); }
+void LiftFinger() { GameScreen::OnActivityChanged.Raise(false); }
+
+template <class Movement>
+class VariantWorld : public PlayerWorld {
+protected:
+    void SetUp() override {
+        auto& registry = Scene().CreateObject("Upgrades").AddComponent<PlayerCarUpgradesController>();
+        engine::Authoring<PlayerCarUpgradesController, PlayerTestContent>::Apply(registry, kSpeedCoeff, kAccelerationCoeff);
+        registry.Initialize();
+
+        level = &AddLevel();
+        car = &AddPlayerCar();
+        engine::GameObject& controllerObject = Scene().CreateObject("PlayerController");
+        controller = &controllerObject.AddComponent<PlayerController>();
+        variant = &controllerObject.AddComponent<Movement>();
+        controller->Initialize(*car, *level);
+    }
+
+    [[nodiscard]] float TimeScale() { return Scene().GetTime().TimeScale(); }
+
+    Movement* variant = nullptr;
+};
+
+}  // namespace
