@@ -132,7 +132,7 @@ GameObject& BuildInterface(Scene& scene, const ScreensDescription& screens) {
 
 }  // namespace
 
-void BuildMainScene(Scene& scene, const ContentLibrary& content) {
+void BuildMainScene(Scene& scene, const ContentLibrary& content, const MainSceneOptions& /*options*/) {
     ConfigurePhysicsLayers(scene.GetPhysics());
     for (const auto& effect : content.Effects()) scene.GetResources().Add(effect);
     // Two top-level trees (a canvas must be at the top level), each awoken as a whole once built.
