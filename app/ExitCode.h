@@ -8,7 +8,8 @@ enum class ExitCode : int {
     Success = 0,
     /// Something failed that the user's input did not cause (the store, the file system).
     Failure = 1,
-    /// A usage error, a content problem, or a malformed or failing script.
+    /// A usage error, a problem in the content, the ad settings or the attribution key, or a
+    /// malformed or failing script.
     BadInput = 2,
     /// A script's wait_for step ran out of time.
     WaitTimedOut = 3,

@@ -19,8 +19,10 @@
 #include "game/flow/MainScreen.h"
 #include "game/flow/TutorialEvents.h"
 #include "game/player/GameScreen.h"
+#include "game/player/PlayerCar.h"
 #include "game/progression/IPlayerUpgrade.h"
 #include "game/progression/ResultScreen.h"
+#include "game/services/AdvertisingManager.h"
 #include "game/traffic/TrafficCar.h"
 
 namespace app {
@@ -96,6 +98,12 @@ void GameObserver::TapStaticEvents() {
     AddTap(taps, TutorialEvents::OnOvertakeFinished, "TutorialEvents.OnOvertakeFinished", _trace);
     AddTap(taps, TutorialEvents::OnTutorialFinished, "TutorialEvents.OnTutorialFinished", _trace);
 
+    using Advertising::AdvertisingManager;
+    AddTap(taps, AdvertisingManager::OnTryShowInterstitial, "AdvertisingManager.OnTryShowInterstitial", _trace);
+    AddTap(taps, AdvertisingManager::OnShowInterstitial, "AdvertisingManager.OnShowInterstitial", _trace);
+    AddTap(taps, AdvertisingManager::OnTryShowRewarded, "AdvertisingManager.OnTryShowRewarded", _trace);
+    AddTap(taps, AdvertisingManager::OnShowRewarded, "AdvertisingManager.OnShowRewarded", _trace);
+
     AddTap(taps, MainScreen::OnTapToStartClicked, "MainScreen.OnTapToStartClicked", _trace);
 
     AddTap(taps, GameScreen::OnActivityChanged, "GameScreen.OnActivityChanged", _trace,
@@ -108,6 +116,13 @@ void GameObserver::TapStaticEvents() {
     AddTap(taps, GameScreen::OnPointerDowned, "GameScreen.OnPointerDowned", _trace, WritePointer);
 }
 
+std::optional<std::int64_t> GameObserver::TimesRaised(std::string_view eventName) const {
+    for (const auto& tap : _staticTaps) {
+        if (tap->Name() == eventName) return tap->TimesRaised();
+    }
+    return std::nullopt;
+}
+
 void GameObserver::AttachToMainScene() {
     _gameController = FindInScene<GameController>(_scene);
     _guiManager = FindInScene<GUIManager>(_scene);
@@ -118,7 +133,7 @@ void GameObserver::Poll() {
 
     GUIScreen* shown = _guiManager ? _guiManager->ActiveScreen() : nullptr;
     const ScreenTypes screen = shown ? shown->ScreenType() : ScreenTypes::None;
-    if (screen == _current.screen) return;
+    if (screen == _screen) return;
     RecordScreen(screen);
     if (const auto* resultScreen = dynamic_cast<const ResultScreen*>(shown)) {
         const ::ResultInfo& result = resultScreen->ResultInfo();
@@ -131,9 +146,12 @@ void GameObserver::Poll() {
 }
 
 void GameObserver::FollowLevel(Level* level) {
-    // The level announces its first state while it is being built, before anyone outside can
-    // follow it: take that state from the level itself.
-    if (_level.Follow(level) && level && level->CurrentState() != _current.state) RecordState(level->CurrentState());
+    if (_level.Follow(level) && level) {
+        RecordAttempt(*level);
+        // The level announces its first state while it is being built, before anyone outside can
+        // follow it: take that state from the level itself.
+        if (level->CurrentState() != _state) RecordState(level->CurrentState());
+    }
     FollowPlayerController(level ? level->PlayerController() : nullptr);
 }
 
@@ -146,13 +164,23 @@ void GameObserver::FollowPlayerController(PlayerController* controller) {
     _combo.Follow(object ? object->GetComponent<PlayerComboController>() : nullptr);
 }
 
+void GameObserver::RecordAttempt(const Level& level) {
+    const PlayerController* controller = level.PlayerController();
+    const PlayerCar* car = controller ? controller->GetGameObject().GetComponentInChildren<PlayerCar>() : nullptr;
+    _trace.Begin("attempt")
+        .Field("level", level.Id())
+        .Field("control_type", controller ? std::string_view{controller->ControlType()} : std::string_view{})
+        .Field("car", car ? std::string_view{car->Id()} : std::string_view{})
+        .End();
+}
+
 void GameObserver::RecordState(LevelState state) {
-    _current.state = state;
+    _state = state;
     _trace.Begin("state").Field("state", LevelStateName(state)).End();
 }
 
 void GameObserver::RecordScreen(ScreenTypes screen) {
-    _current.screen = screen;
+    _screen = screen;
     _trace.Begin("screen").Field("screen", ScreenTypeName(screen)).End();
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 // Watches the game from outside and writes what it sees to the trace: level states, screens,
-// labels, store writes, the time scale, the game's events and the result of each finish. The
-// game holds no trace code; this follows its public events and polls the current level attempt
-// after every frame to follow the objects each attempt brings.
+// labels, store writes, the time scale, the game's events, each level attempt and the result of
+// each finish. A script's wait_for looks at the game through it. The game holds no trace code;
+// this follows its public events and polls the current level attempt after every frame to follow
+// the objects each attempt brings.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/FollowedEvent.h"
-#include "app/ScriptPlayer.h"
+#include "app/ObservedGame.h"
 #include "engine/scene/Ref.h"
 #include "engine/store/Prefs.h"
 #include "game/flow/Level.h"
@@ -40,7 +41,7 @@ struct RunTally {
     int crashes = 0;
 };
 
-class GameObserver {
+class GameObserver final : public ObservedGame {
 public:
     /// Follows the store, the time scale, the labels and every static event of the game from now on.
     /// The scene, the store and the trace must outlive the observer.
@@ -54,11 +55,17 @@ public:
     /// After every frame: follows a new level attempt and records a change of screen.
     void Poll();
 
-    [[nodiscard]] const ObservedGame& Current() const { return _current; }
+    [[nodiscard]] LevelState State() const override { return _state; }
+    [[nodiscard]] ScreenTypes Screen() const override { return _screen; }
+    /// Counts the static events of the game (those of GameEvents, TutorialEvents, the screens and
+    /// the advertising manager).
+    [[nodiscard]] std::optional<std::int64_t> TimesRaised(std::string_view eventName) const override;
     [[nodiscard]] const RunTally& Tally() const { return _tally; }
 
 private:
     void TapStaticEvents();
+    /// The new attempt's level, control type and car.
+    void RecordAttempt(const Level& level);
     void RecordState(LevelState state);
     void RecordScreen(ScreenTypes screen);
     void FollowLevel(Level* level);
@@ -92,7 +99,8 @@ private:
                   &GameObserver::Combo_OnCurrentComboChanged>
         _combo{*this};
 
-    ObservedGame _current;
+    LevelState _state = LevelState::None;
+    ScreenTypes _screen = ScreenTypes::None;
     RunTally _tally;
 };
 

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/LocalClock.h"
+#include "app/HeadlessClock.h"
+#include "sdk/ads/AdsSettings.h"
 
 namespace app {
 
@@ -28,6 +29,10 @@ struct HeadlessOptions {
     std::optional<LocalTime> now;
     /// A JSON object of remote setting values, served from the first frame.
     std::optional<std::filesystem::path> remoteSettings;
+    /// The ad network's settings; the content's ads/network.json when unset.
+    std::optional<std::filesystem::path> adsSettings;
+    /// Forces every ad request to fill, none to fill, or every show to fail.
+    std::optional<sdk::AdsMode> adsMode;
     /// Print a short summary to standard output after the run.
     bool report = false;
 };

@@ -9,13 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AdsNetworkSettings.h"
+#include "app/ApplicationFocus.h"
 #include "app/DataDirectory.h"
 #include "app/GameNames.h"
 #include "app/GameObserver.h"
+#include "app/HeadlessClock.h"
 #include "app/LogFile.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
 #include "app/ScriptPointer.h"
+#include "app/SdkObserver.h"
 #include "app/TraceWriter.h"
 #include "authoring/ContentLibrary.h"
 #include "authoring/MainScene.h"
@@ -24,6 +28,11 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/PrefsKeys.h"
+#include "game/services/LocalClock.h"
+#include "sdk/ads/AdsSdk.h"
+#include "sdk/analytics/AnalyticsService.h"
+#include "sdk/attribution/AttributionKey.h"
+#include "sdk/attribution/AttributionSdk.h"
 #include "sdk/remote/RemoteSettingsService.h"
 
 namespace app {
@@ -97,23 +106,54 @@ std::unique_ptr<engine::Prefs> OpenStore(const std::filesystem::path& file) {
     }
 }
 
+// The report's problems, one a line, without the last line break.
+std::string ProblemLines(const engine::ContentReport& report) {
+    std::string problems = report.Format();
+    if (!problems.empty() && problems.back() == '\n') problems.pop_back();
+    return problems;
+}
+
 std::shared_ptr<const authoring::ContentLibrary> LoadGameContent(const std::filesystem::path& directory) {
     engine::ContentReport report;
     std::shared_ptr<const authoring::ContentLibrary> content = authoring::LoadContent(directory, report);
     if (report.HasErrors() || !content) {
-        std::string problems = report.Format();
-        if (!problems.empty() && problems.back() == '\n') problems.pop_back();
         throw RunFailure{ExitCode::BadInput, "the content in '" + directory.string() +
                                                  "' has problems, so the game does not start; fix these "
                                                  "(passing-lane check-content lists them too):\n" +
-                                                 problems};
+                                                 ProblemLines(report)};
     }
     return content;
 }
 
+sdk::AdsSettings AdsSettingsFor(const HeadlessOptions& options) {
+    engine::ContentReport report;
+    sdk::AdsSettings settings =
+        LoadAdsNetworkSettings(options.contentDir, options.adsSettings, options.adsMode, report);
+    if (report.HasErrors()) {
+        throw RunFailure{ExitCode::BadInput,
+                         "the ad network's settings have problems, so the game does not start; fix these:\n" +
+                             ProblemLines(report)};
+    }
+    return settings;
+}
+
+// The install-attribution key of this installation, or none (attribution off). A key that is
+// there but unusable stops the run rather than leaving attribution silently off.
+std::optional<std::string> LoadInstallationAttributionKey(const std::filesystem::path& dataDirectory) {
+    engine::ContentReport report;
+    std::optional<std::string> key = sdk::LoadAttributionKey(dataDirectory, report);
+    if (report.HasErrors()) {
+        throw RunFailure{ExitCode::BadInput,
+                         "the install-attribution key cannot be used, so the game does not start; fix it, or "
+                         "remove it to run without attribution:\n" +
+                             ProblemLines(report)};
+    }
+    return key;
+}
+
 // One headless run, from opening the store to the last frame. The members are declared in the
-// order they depend on one another, so they are torn down in the reverse: the observer lets go of
-// the game before the scene goes, and the scene before the services and content it uses.
+// order they depend on one another, so they are torn down in the reverse: the observers let go of
+// the game before the scene goes, and the scene before the services, SDKs and content it uses.
 class HeadlessSession {
 public:
     HeadlessSession(const HeadlessOptions& options, std::ostream& errors)
@@ -125,18 +165,28 @@ public:
           _log(_dataDirectory.Path() / "passing-lane.log", errors),
           _prefs(OpenStore(_dataDirectory.Path() / "prefs.db")),
           _clock(options.now.value_or(CurrentLocalTime())),
+          _ads(AdsSettingsFor(options), options.seed),
+          _analytics(_dataDirectory.Path(), _clock.RecordClock(), sdk::MakeSessionId(options.seed)),
+          _attribution(_dataDirectory.Path(), _clock.RecordClock()),
           _content(LoadGameContent(options.contentDir)),
           _scene(options.seed),
           _trace(_traceFile.get()),
           _observer(_scene, *_prefs, _trace),
-          _pointer(_scene) {
+          _sdkObserver(_ads, _analytics, _attribution, _trace),
+          _pointer(_scene),
+          _focus(_trace) {
         _trace.Begin("start").Field("seed", options.seed).Field("content", options.contentDir.string()).End();
         _scene.ProvideService(*_prefs);
         _scene.ProvideService(_remoteSettings);
-        _scene.ProvideService(_clock);
-        authoring::BuildMainScene(_scene, *_content);
+        _scene.ProvideService<::LocalClock>(_clock);
+        _scene.ProvideService(_ads);
+        _scene.ProvideService(_analytics);
+        _scene.ProvideService(_attribution);
+        _ads.Initialize();
+        authoring::BuildMainScene(_scene, *_content,
+                                  authoring::MainSceneOptions{LoadInstallationAttributionKey(_dataDirectory.Path())});
         _observer.AttachToMainScene();
-        if (_script) _player.emplace(*_script, _pointer, options.frameSeconds);
+        if (_script) _player.emplace(*_script, _pointer, _focus, options.frameSeconds);
     }
 
     /// Runs frames until a stop condition holds; the trace ends with the summary.
@@ -157,6 +207,7 @@ public:
             .Field("frames", _frame)
             .Field("overtakes", tally.overtakes)
             .Field("crashes", tally.crashes)
+            .Field("ads_shown", _sdkObserver.AdsShown())
             .End();
         if (!_trace.Flush()) {
             errors << "passing-lane: writing the trace to '" << _options.trace->string()
@@ -173,9 +224,11 @@ public:
             << "  levels finished:    " << tally.levelsFinished << '\n'
             << "  overtakes:          " << tally.overtakes << '\n'
             << "  crashes:            " << tally.crashes << '\n'
-            << "  final state:        " << LevelStateName(_observer.Current().state) << " (screen "
-            << ScreenTypeName(_observer.Current().screen) << ")\n"
-            << "  stored level index: " << _prefs->GetInt(PrefsKeys::LEVEL_INDEX, 0) << '\n';
+            << "  ads shown:          " << _sdkObserver.AdsShown() << '\n'
+            << "  final state:        " << LevelStateName(_observer.State()) << " (screen "
+            << ScreenTypeName(_observer.Screen()) << ")\n"
+            << "  stored level index: " << _prefs->GetInt(PrefsKeys::LEVEL_INDEX, 0) << '\n'
+            << "  soft currency:      " << _prefs->GetInt(PrefsKeys::SOFT_CURRENCY, 0) << '\n';
     }
 
 private:
@@ -192,8 +245,16 @@ private:
         _trace.SetFrame(_frame, seconds);
         _clock.SetElapsedSeconds(seconds);
         if (_frame == 1 && _remoteValues) _remoteSettings.CompleteFetch(*_remoteValues);
-        if (_player) _player->RunDueSteps(_frame, _observer.Current());
-        _scene.Step(static_cast<float>(_options.frameSeconds));
+        if (_player) _player->RunDueSteps(_frame, _observer);
+        const auto frameSeconds = static_cast<float>(_options.frameSeconds);
+        _ads.Update(frameSeconds);
+        // While an ad is up the game is paused (its time scale left alone): only the ad's screen
+        // takes input.
+        if (_ads.IsShowingAd()) {
+            _scene.GetUI().DeliverInput();
+        } else {
+            _scene.Step(frameSeconds);
+        }
         _observer.Poll();
     }
 
@@ -205,12 +266,17 @@ private:
     LogFile _log;
     std::unique_ptr<engine::Prefs> _prefs;
     sdk::RemoteSettingsService _remoteSettings;
-    LocalClock _clock;
+    HeadlessClock _clock;
+    sdk::AdsSdk _ads;
+    sdk::AnalyticsService _analytics;
+    sdk::AttributionSdk _attribution;
     std::shared_ptr<const authoring::ContentLibrary> _content;
     engine::Scene _scene;
     TraceWriter _trace;
     GameObserver _observer;
+    SdkObserver _sdkObserver;
     ScriptPointer _pointer;
+    ApplicationFocus _focus;
     std::optional<ScriptPlayer> _player;
     std::int64_t _frame = 0;
 };

@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kStepNames = "wait, wait_frames, wait_for, press, release, drag, click";
+constexpr std::string_view kStepNames = "wait, wait_frames, wait_for, press, release, drag, click, app";
 
 // Throws the error for the step being read.
 class StepReader {
@@ -44,6 +44,11 @@ public:
             }
             return ClickStep{argument.get<std::string>()};
         }
+        if (name == "app") {
+            if (argument == "pause") return AppStep{true};
+            if (argument == "resume") return AppStep{false};
+            Fail("app takes \"pause\" or \"resume\", as in {\"app\": \"pause\"}; got " + argument.dump());
+        }
         Fail("unknown step \"" + name + "\"; expected one of: " + std::string(kStepNames));
     }
 
@@ -59,7 +64,8 @@ private:
         }
         const json& condition = step.at("wait_for");
         if (!condition.is_object() || condition.size() != 1 || !condition.begin().value().is_string()) {
-            Fail("wait_for takes one condition, {\"state\": \"Move\"} or {\"screen\": \"Result\"}; got " + condition.dump());
+            Fail("wait_for takes one condition, {\"state\": \"Move\"}, {\"screen\": \"Result\"} or "
+                 "{\"event\": \"TutorialEvents.OnBeforeOvertake\"}; got " + condition.dump());
         }
         const std::string& kind = condition.begin().key();
         const std::string& name = condition.begin().value().get_ref<const std::string&>();
@@ -69,8 +75,13 @@ private:
         } else if (kind == "screen") {
             waitFor.screen = ParseScreenType(name);
             if (!waitFor.screen) Fail("unknown screen \"" + name + "\"; expected one of: " + std::string(ScreenTypeNames()));
+        } else if (kind == "event") {
+            if (name.empty()) {
+                Fail("wait_for event takes the event's name as the trace writes it, e.g. \"GameEvents.OnLevelStarted\"");
+            }
+            waitFor.event = name;
         } else {
-            Fail("wait_for waits for a \"state\" or a \"screen\", not \"" + kind + "\"");
+            Fail("wait_for waits for a \"state\", a \"screen\" or an \"event\", not \"" + kind + "\"");
         }
         return waitFor;
     }

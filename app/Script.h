@@ -3,13 +3,17 @@
 //
 //   {"wait": 1.5}                                   unscaled seconds
 //   {"wait_frames": 30}
-//   {"wait_for": {"state": "Move"}, "timeout": 10}  or {"screen": "Result"}; timeout in unscaled
+//   {"wait_for": {"state": "Move"}, "timeout": 10}  or {"screen": "Result"}, or {"event": NAME} for
+//                                                   a game event raised after the step began, named
+//                                                   as the trace names it; timeout in unscaled
 //                                                   seconds, default kDefaultWaitForTimeout
 //   {"press": [0.5, 0.8]}                           normalised screen position, (0, 0) top-left;
 //   {"press": true}                                 the centre (also null or [])
 //   {"release": true}
 //   {"drag": [dx, dy]}                              pixels, x right, y down
 //   {"click": "StartButton"}                        the active button whose object has that name
+//   {"app": "pause"}                                the application goes to the background;
+//   {"app": "resume"}                               and comes back
 //
 // Blank lines are skipped; every other line must be one step.
 
@@ -35,9 +39,11 @@ struct WaitFramesStep {
 };
 struct WaitForStep {
     static constexpr double kDefaultTimeout = 60.0;
-    /// Exactly one of the two is set.
+    /// Exactly one of the three is set.
     std::optional<LevelState> state;
     std::optional<ScreenTypes> screen;
+    /// An event as the trace names it, e.g. "TutorialEvents.OnBeforeOvertake".
+    std::optional<std::string> event;
     double timeoutSeconds = kDefaultTimeout;
 };
 struct PressStep {
@@ -53,7 +59,13 @@ struct ClickStep {
     std::string buttonName;
 };
 
-using ScriptAction = std::variant<WaitStep, WaitFramesStep, WaitForStep, PressStep, ReleaseStep, DragStep, ClickStep>;
+struct AppStep {
+    /// True: the application goes to the background; false: it comes back.
+    bool paused = false;
+};
+
+using ScriptAction =
+    std::variant<WaitStep, WaitFramesStep, WaitForStep, PressStep, ReleaseStep, DragStep, ClickStep, AppStep>;
 
 struct ScriptStep {
     /// 1-based line of the step in its file.

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/ApplicationFocus.h"
 #include "app/GameNames.h"
 #include "app/ScriptPointer.h"
 
@@ -28,14 +29,27 @@ struct ScriptPlayer::StepRunner {
     bool operator()(const WaitStep& wait) const { return framesWaited >= player.FramesFor(wait.seconds); }
     bool operator()(const WaitFramesStep& wait) const { return framesWaited >= wait.frames; }
     bool operator()(const WaitForStep& wait) const {
-        if (wait.state ? game.state == *wait.state : game.screen == *wait.screen) return true;
+        if (Seen(wait)) return true;
         if (framesWaited < player.FramesFor(wait.timeoutSeconds)) return false;
-        const std::string wanted = wait.state ? "state " + std::string(LevelStateName(*wait.state))
-                                              : "screen " + std::string(ScreenTypeName(*wait.screen));
+        const std::string wanted = wait.state    ? "state " + std::string(LevelStateName(*wait.state))
+                                   : wait.screen ? "screen " + std::string(ScreenTypeName(*wait.screen))
+                                                 : "event " + *wait.event;
         throw ScriptTimeout(player.Where(step) + "wait_for " + wanted + " timed out after " +
                             FormatSeconds(wait.timeoutSeconds) + " s; the level state is " +
-                            std::string(LevelStateName(game.state)) + " and the screen " +
-                            std::string(ScreenTypeName(game.screen)));
+                            std::string(LevelStateName(game.State())) + " and the screen " +
+                            std::string(ScreenTypeName(game.Screen())));
+    }
+    bool Seen(const WaitForStep& wait) const {
+        if (wait.state) return game.State() == *wait.state;
+        if (wait.screen) return game.Screen() == *wait.screen;
+        const std::optional<std::int64_t> raised = game.TimesRaised(*wait.event);
+        if (!raised) {
+            throw std::runtime_error("\"" + *wait.event +
+                                     "\" is not an event the trace follows; name one as the trace's event records "
+                                     "do, e.g. TutorialEvents.OnBeforeOvertake");
+        }
+        if (!player._raisedWhenStepBegan) player._raisedWhenStepBegan = *raised;
+        return *raised > *player._raisedWhenStepBegan;
     }
     bool operator()(const PressStep& press) const {
         player._pointer.Press(press.position);
@@ -53,10 +67,14 @@ struct ScriptPlayer::StepRunner {
         player._pointer.Click(click.buttonName);
         return true;
     }
+    bool operator()(const AppStep& app) const {
+        player._focus.SetPaused(app.paused);
+        return true;
+    }
 };
 
-ScriptPlayer::ScriptPlayer(const Script& script, ScriptPointer& pointer, double frameSeconds)
-    : _script(script), _pointer(pointer), _frameSeconds(frameSeconds) {}
+ScriptPlayer::ScriptPlayer(const Script& script, ScriptPointer& pointer, ApplicationFocus& focus, double frameSeconds)
+    : _script(script), _pointer(pointer), _focus(focus), _frameSeconds(frameSeconds) {}
 
 void ScriptPlayer::RunDueSteps(std::int64_t frame, const ObservedGame& game) {
     while (!Finished()) {
@@ -73,6 +91,7 @@ void ScriptPlayer::RunDueSteps(std::int64_t frame, const ObservedGame& game) {
         if (!done) return;
         ++_next;
         _stepBegan = -1;
+        _raisedWhenStepBegan.reset();
     }
 }
 

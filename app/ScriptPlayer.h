@@ -1,25 +1,20 @@
 #pragma once
 // Runs a drive script frame by frame. At the start of every frame the runner asks it to run the
-// steps that are due: pointer steps run at once (their input reaches the game this frame) and
-// the script goes on to the next step in the same frame; a wait holds the script until its frame
-// has come, a wait_for until the game shows the state or screen it waits for.
+// steps that are due: pointer and app steps run at once (their input reaches the game this frame)
+// and the script goes on to the next step in the same frame; a wait holds the script until its
+// frame has come, a wait_for until the game shows the state, the screen or the event it waits for.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
+#include "app/ObservedGame.h"
 #include "app/Script.h"
-#include "game/flow/LevelState.h"
-#include "game/flow/ScreenTypes.h"
 
 namespace app {
 
+class ApplicationFocus;
 class ScriptPointer;
-
-/// What a wait_for looks at: the game as it was at the end of the previous frame.
-struct ObservedGame {
-    LevelState state = LevelState::None;
-    ScreenTypes screen = ScreenTypes::None;
-};
 
 /// A wait_for step did not see its condition within its timeout; the message names the line.
 class ScriptTimeout : public std::runtime_error {
@@ -30,7 +25,7 @@ public:
 class ScriptPlayer {
 public:
     /// `frameSeconds` is the runner's fixed unscaled step; waits are counted in whole frames of it.
-    ScriptPlayer(const Script& script, ScriptPointer& pointer, double frameSeconds);
+    ScriptPlayer(const Script& script, ScriptPointer& pointer, ApplicationFocus& focus, double frameSeconds);
 
     /// Runs the steps due at the start of `frame` (the runner's count, from 1). Throws ScriptError
     /// when a step cannot run, ScriptTimeout when a wait_for is out of time; both name the line.
@@ -47,10 +42,13 @@ private:
 
     const Script& _script;
     ScriptPointer& _pointer;
+    ApplicationFocus& _focus;
     double _frameSeconds;
     std::size_t _next = 0;
     /// Frame at which the step at _next became the current one; -1 until it has.
     std::int64_t _stepBegan = -1;
+    /// For a wait_for event: how often the event had been raised when the step began.
+    std::optional<std::int64_t> _raisedWhenStepBegan;
 };
 
 }  // namespace app

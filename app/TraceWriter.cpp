@@ -77,6 +77,19 @@ TraceWriter& TraceWriter::Field(std::string_view key, const engine::Vector2& val
     return *this;
 }
 
+TraceWriter& TraceWriter::BeginObject(std::string_view key) {
+    Key(key);
+    _buffer += '{';
+    _objectOpened = true;
+    return *this;
+}
+
+TraceWriter& TraceWriter::EndObject() {
+    _buffer += '}';
+    _objectOpened = false;
+    return *this;
+}
+
 void TraceWriter::End() {
     _buffer += "}\n";
     if (!_out) {
@@ -95,7 +108,11 @@ bool TraceWriter::Flush() {
 }
 
 void TraceWriter::Key(std::string_view key) {
-    _buffer += ',';
+    if (_objectOpened) {
+        _objectOpened = false;
+    } else {
+        _buffer += ',';
+    }
     String(key);
     _buffer += ':';
 }

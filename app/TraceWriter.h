@@ -6,6 +6,8 @@
 //
 //   writer.Begin("state").Field("state", "Move").End();
 //   -> {"frame":12,"t":0.2,"type":"state","state":"Move"}
+//   writer.Begin("analytics").BeginObject("params").Field("count", 1).EndObject().End();
+//   -> {"frame":12,"t":0.2,"type":"analytics","params":{"count":1}}
 
 #include <cstdint>
 #include <ostream>
@@ -40,6 +42,9 @@ public:
     TraceWriter& Field(std::string_view key, bool value);
     /// As [x, y].
     TraceWriter& Field(std::string_view key, const engine::Vector2& value);
+    /// Opens an object under `key`; the fields that follow go into it until EndObject.
+    TraceWriter& BeginObject(std::string_view key);
+    TraceWriter& EndObject();
     /// Closes the record and hands it to the output.
     void End();
 
@@ -56,6 +61,8 @@ private:
     std::string _buffer;
     std::int64_t _frame = 0;
     double _seconds = 0.0;
+    /// An object was just opened: its first key takes no comma.
+    bool _objectOpened = false;
 };
 
 }  // namespace app

@@ -11,7 +11,8 @@
 #include "app/ContentCheck.h"
 #include "app/ExitCode.h"
 #include "app/HeadlessRunner.h"
-#include "app/LocalClock.h"
+#include "app/HeadlessClock.h"
+#include "sdk/ads/AdsSettings.h"
 
 namespace {
 
@@ -21,25 +22,38 @@ constexpr const char* kFooter = R"(Script steps (JSON Lines, one per line, run i
   {"wait_for": {"state": "Move"}, "timeout": 10}
                                              wait for a level state (None, OutCar, InCar, Move,
                                              FinishMoveIn, FinishMoveOut, Parking, Finished) or
-  {"wait_for": {"screen": "Result"}}         a screen (None, Main, Game, Result); timeout in
-                                             unscaled seconds, default 60
+  {"wait_for": {"screen": "Result"}}         a screen (None, Main, Game, Result), or
+  {"wait_for": {"event": "TutorialEvents.OnBeforeOvertake"}}
+                                             a game event raised after the step began, named as
+                                             in the trace's event records; timeout in unscaled
+                                             seconds, default 60
   {"press": [0.5, 0.8]}                      finger down at a normalised screen position:
                                              (0, 0) is the TOP-LEFT corner, (1, 1) the bottom-right
   {"press": true}                            finger down at the centre
   {"release": true}                          finger up where it is
   {"drag": [dx, dy]}                         move the finger by pixels, x right, y DOWN
   {"click": "NAME"}                          press and release the active button whose object is
-                                             named NAME (a second finger; a held press stays down)
+                                             named NAME (a second finger; a held press stays down);
+                                             an ad's close button is "AdCloseButton"
+  {"app": "pause"}                           the application goes to the background
+  {"app": "resume"}                          the application comes back
 Pointer steps go through the same hit testing as real pointers. The run ends after the frame
 in which the last step ran, after --max-frames frames, or once --levels levels have finished.
+While an ad is shown the game is paused: only the ad's screen takes input.
 
 Trace (--trace): JSON Lines; every record has frame, t (unscaled seconds) and type: start,
-state, screen, label, prefs, timescale, event, result, and a last summary.
+state, screen, label, prefs, timescale, event, attempt (each level attempt's level, control
+type and car), result, ads (an ad SDK call or callback), analytics (name and params), attribution
+(call, key fingerprint, name and value), app (focus), and a last summary.
+
+Install attribution takes its key from the environment variable PASSING_LANE_ATTRIBUTION_KEY
+or from attribution.json ({"apiKey": "..."}) in the data directory; without one it is off.
 
 Exit codes:
   0  success
   1  unexpected failure (the store or the file system)
-  2  usage error, content problems, or a malformed or failing script step (the message names its line)
+  2  usage error, problems in the content, the ad settings or the attribution key, or a
+     malformed or failing script step (the message names its line)
   3  a script's wait_for timed out
   4  the store is in use by another running game (pass another --data-dir))";
 
@@ -58,7 +72,7 @@ int main(int argc, char** argv) {
     app::HeadlessOptions options;
     options.contentDir = PL_SHIPPED_CONTENT_DIR;
     bool headless = false;
-    std::string dataDir, script, trace, remoteSettings, now;
+    std::string dataDir, script, trace, remoteSettings, now, ads, adsSettings;
     std::int64_t maxFrames = 0;
     int levels = 0;
 
@@ -90,6 +104,19 @@ int main(int argc, char** argv) {
     auto* remoteOption =
         cli.add_option("--remote-settings", remoteSettings, "JSON object of remote setting values to serve")
             ->type_name("FILE");
+    auto* adsOption =
+        cli.add_option("--ads", ads, "Force the ad network's outcome: fill every request, fill none, or fill "
+                                     "them and fail every show")
+            ->type_name("always|never|fail")
+            ->check(CLI::Validator(
+                [](const std::string& text) {
+                    return sdk::ParseAdsMode(text) ? std::string{} : "expected always, never or fail; got " + text;
+                },
+                "", "ads mode"));
+    auto* adsSettingsOption =
+        cli.add_option("--ads-settings", adsSettings, "Ad network settings to use instead of the content's "
+                                                      "ads/network.json")
+            ->type_name("FILE");
     cli.add_flag("--report", options.report, "Print a short summary of the run to standard output");
 
     auto* checkContent = cli.add_subcommand("check-content", "Check the content files as start-up does, and list every problem");
@@ -116,5 +143,7 @@ int main(int argc, char** argv) {
     if (*traceOption) options.trace = trace;
     if (*nowOption) options.now = app::ParseLocalTime(now);
     if (*remoteOption) options.remoteSettings = remoteSettings;
+    if (*adsOption) options.adsMode = sdk::ParseAdsMode(ads);
+    if (*adsSettingsOption) options.adsSettings = adsSettings;
     return app::ToInt(app::RunHeadless(options, std::cout, std::cerr));
 }

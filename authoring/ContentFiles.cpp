@@ -57,39 +57,42 @@ std::shared_ptr<const engine::AnimatorController> ContentFiles::Animator(const e
     return controller;
 }
 
-std::shared_ptr<const engine::Template> ContentFiles::ObjectTemplate(const engine::ContentNode& reference,
-                                                                     std::string_view folder) {
+std::shared_ptr<const engine::Template> ContentFiles::NamedTemplate(const engine::ContentNode& reference,
+                                                                    std::string_view folder, TemplateReader read) {
     const std::string name = reference.As<std::string>();
     const std::string key = std::string(folder) + '/' + name;
-    if (const auto cached = _objectTemplates.find(key); cached != _objectTemplates.end()) return cached->second;
+    if (const auto cached = _namedTemplates.find(key); cached != _namedTemplates.end()) return cached->second;
     const std::optional<engine::ContentDocument> document = OpenNamed(reference, folder);
     if (!document) return nullptr;
-    auto description = std::make_shared<const ObjectDescription>(ReadObject(document->Root(_report)));
-    auto objectTemplate =
-        std::make_shared<const engine::Template>(name, [description](engine::Scene& scene) -> engine::GameObject& {
-            return BuildObject(scene, *description, nullptr);
-        });
-    _objectTemplates.emplace(key, objectTemplate);
-    return objectTemplate;
+    std::shared_ptr<const engine::Template> namedTemplate = read(document->Root(_report), name);
+    _namedTemplates.emplace(key, namedTemplate);
+    return namedTemplate;
 }
 
-std::vector<std::shared_ptr<const engine::Template>> ContentFiles::ObjectTemplates() const {
+std::vector<std::shared_ptr<const engine::Template>> ContentFiles::NamedTemplates() const {
     std::vector<std::shared_ptr<const engine::Template>> templates;
-    for (const auto& [key, objectTemplate] : _objectTemplates) templates.push_back(objectTemplate);
+    for (const auto& [key, namedTemplate] : _namedTemplates) {
+        if (namedTemplate) templates.push_back(namedTemplate);
+    }
     return templates;
 }
 
 void ContentFiles::CheckAnimator(const engine::ContentNode& reference, const engine::AnimatorController& controller,
                                  const ObjectDescription& animated, const AnimatorNames& names) {
-    for (const std::string& missing : engine::ValidateNames(controller, names.triggers, names.integers, names.states)) {
-        reference.AddProblem("controller \"" + controller.name + "\" lacks " + missing + ", which " +
-                             std::string(names.user) + " use; add it to the controller");
-    }
+    CheckAnimatorNames(reference, controller, names);
     if (!_scratchScene) _scratchScene = std::make_unique<engine::Scene>();
     engine::GameObject& object = _scratchScene->Construct(
         [&animated](engine::Scene& scene) -> engine::GameObject& { return BuildObject(scene, animated, nullptr); });
     for (std::string& problem : engine::ValidateBindings(controller, object)) reference.AddProblem(std::move(problem));
     _scratchScene->Destroy(&object);
+}
+
+void ContentFiles::CheckAnimatorNames(const engine::ContentNode& reference,
+                                      const engine::AnimatorController& controller, const AnimatorNames& names) const {
+    for (const std::string& missing : engine::ValidateNames(controller, names.triggers, names.integers, names.states)) {
+        reference.AddProblem("controller \"" + controller.name + "\" lacks " + missing + ", which " +
+                             std::string(names.user) + "; add it to the controller");
+    }
 }
 
 }  // namespace authoring

@@ -52,24 +52,32 @@ public:
 
     /// The animation controller named at `reference` (animators/NAME.json), loaded once.
     [[nodiscard]] std::shared_ptr<const engine::AnimatorController> Animator(const engine::ContentNode& reference);
-    /// The plain object template named at `reference` (`folder`/NAME.json), loaded once per folder.
-    [[nodiscard]] std::shared_ptr<const engine::Template> ObjectTemplate(const engine::ContentNode& reference,
-                                                                         std::string_view folder);
+    /// Reads the root of an asset file into the template called `name`; null when it cannot.
+    using TemplateReader = std::shared_ptr<const engine::Template> (*)(const engine::ContentNode& root,
+                                                                       const std::string& name);
 
-    /// Every plain object template loaded so far, in the order of their folder and name.
-    [[nodiscard]] std::vector<std::shared_ptr<const engine::Template>> ObjectTemplates() const;
+    /// The template named at `reference` (`folder`/NAME.json, read by `read`), loaded once per
+    /// folder and name.
+    [[nodiscard]] std::shared_ptr<const engine::Template> NamedTemplate(const engine::ContentNode& reference,
+                                                                        std::string_view folder, TemplateReader read);
+
+    /// Every template NamedTemplate loaded so far, in the order of their folder and name.
+    [[nodiscard]] std::vector<std::shared_ptr<const engine::Template>> NamedTemplates() const;
 
     /// Problems at `reference` (where the controller is assigned) for every name in `names` that
     /// `controller` lacks and for every track that finds nothing on `animated` built as a scene
     /// object.
     void CheckAnimator(const engine::ContentNode& reference, const engine::AnimatorController& controller,
                        const ObjectDescription& animated, const AnimatorNames& names);
+    /// Only the names: for a second user of an animator whose bindings are checked already.
+    void CheckAnimatorNames(const engine::ContentNode& reference, const engine::AnimatorController& controller,
+                            const AnimatorNames& names) const;
 
 private:
     std::filesystem::path _contentDir;
     engine::ContentReport& _report;
     std::map<std::string, std::shared_ptr<const engine::AnimatorController>, std::less<>> _animators;
-    std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>> _objectTemplates;
+    std::map<std::string, std::shared_ptr<const engine::Template>, std::less<>> _namedTemplates;
     std::unique_ptr<engine::Scene> _scratchScene;
 };
 

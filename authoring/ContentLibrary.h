@@ -1,7 +1,7 @@
 #pragma once
 // Everything content/ defines, loaded and checked once: the templates of the levels, player cars,
 // player controllers, traffic cars, props and effects, the shared settings assets, the remote
-// config values and the screens. The main scene is built from it (MainScene.h).
+// config values, the ad unit ids and the screens. The main scene is built from it (MainScene.h).
 
 #include <filesystem>
 #include <memory>
@@ -15,6 +15,10 @@
 
 namespace engine {
 class Template;
+}
+
+namespace Advertising {
+class UnitIds;
 }
 
 class PlayerUpgradeSettings;
@@ -37,6 +41,12 @@ public:
     [[nodiscard]] const std::vector<PlayerControllerTemplate>& PlayerControllers() const { return _playerControllers; }
     /// The remote value that names the control type once the tutorial is complete.
     [[nodiscard]] const std::shared_ptr<const RemoteConfigString>& ControlType() const { return _controlType; }
+    /// The remote value that analytics reports as the control type of level events.
+    [[nodiscard]] const std::shared_ptr<const RemoteConfigString>& AnalyticsControlType() const {
+        return _analyticsControlType;
+    }
+    /// The ad network's ids of the game's interstitial, rewarded video and banner units.
+    [[nodiscard]] const std::shared_ptr<const Advertising::UnitIds>& UnitIds() const { return _unitIds; }
     [[nodiscard]] const std::vector<const engine::Template*>& TrafficCars() const { return _trafficCars; }
     /// In authored order; the generator takes the last whose StartLevel the level index reaches.
     [[nodiscard]] const std::vector<std::shared_ptr<const TrafficGeneratorSettings>>& TrafficGenerationSettings()
@@ -63,6 +73,8 @@ private:
     std::vector<PlayerCarTemplate> _playerCars;
     std::vector<PlayerControllerTemplate> _playerControllers;
     std::shared_ptr<const RemoteConfigString> _controlType;
+    std::shared_ptr<const RemoteConfigString> _analyticsControlType;
+    std::shared_ptr<const Advertising::UnitIds> _unitIds;
     std::vector<const engine::Template*> _trafficCars;
     std::vector<std::shared_ptr<const TrafficGeneratorSettings>> _trafficGenerationSettings;
     std::vector<std::shared_ptr<const PlayerUpgradeSettings>> _upgradeSettings;

@@ -8,6 +8,7 @@
 #include "authoring/assets/LevelAsset.h"
 #include "authoring/assets/PlayerCarAsset.h"
 #include "authoring/assets/PlayerControllerAsset.h"
+#include "authoring/assets/PropAssets.h"
 #include "authoring/assets/RemoteConfigSet.h"
 #include "authoring/assets/TrafficCarAsset.h"
 #include "authoring/fields/ProgressionFields.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/Template.h"
 #include "game/progression/PlayerUpgradeSettings.h"
 #include "game/services/RemoteConfigString.h"
+#include "game/services/UnitIds.h"
 #include "game/traffic/TrafficGeneratorSettings.h"
 
 namespace authoring {
@@ -55,8 +57,8 @@ public:
 
 private:
     void LoadManifest(const ContentNode& manifest) {
-        manifest.ExpectOnly(
-            {"levels", "playerCars", "playerControllers", "controlType", "trafficCars", "upgrades", "effects"});
+        manifest.ExpectOnly({"levels", "playerCars", "playerControllers", "controlType", "analyticsControlType",
+                             "trafficCars", "upgrades", "effects"});
         _configs.Read(_files);
         _library->_remoteConfigs = _configs.All();
         ForEachNamed(manifest.Child("levels"), "levels", [this](const ContentNode& node, const std::string& name) {
@@ -74,9 +76,11 @@ private:
         LoadTrafficGeneration();
         LoadUpgrades(manifest.Child("upgrades"));
         LoadEffects(manifest.Child("effects"));
+        LoadUnitIds();
         _library->_screens = ReadScreens(_files, _configs);
-        for (const auto& objectTemplate : _files.ObjectTemplates()) _library->_templates.push_back(objectTemplate);
+        for (const auto& namedTemplate : _files.NamedTemplates()) _library->_templates.push_back(namedTemplate);
         CheckControlTypes(manifest);
+        _library->_analyticsControlType = _configs.Text(manifest.Child("analyticsControlType"));
     }
 
     /// Opens folder/NAME.json for every NAME in `list` (each once) and hands its root to `read`.
@@ -163,6 +167,28 @@ private:
                                  "\" is served by no listed controller; the game "
                                  "uses it until the remote settings name another");
         }
+        CheckControlTypeValues(reference, _configs.TextValues(reference));
+    }
+
+    /// The texts the remote settings may send must each choose a listed controller for after the
+    /// tutorial, and every such controller must be among them.
+    void CheckControlTypeValues(const ContentNode& reference, const std::vector<std::string>& values) {
+        if (values.empty()) return;
+        for (const std::string& value : values) {
+            if (value == GameController::kTutorialControlType || !ServesControlType(value)) {
+                reference.AddProblem("its value \"" + value +
+                                     "\" chooses no listed controller for after the tutorial; list one that "
+                                     "serves it, or drop the value");
+            }
+        }
+        for (const PlayerControllerTemplate& controller : _library->_playerControllers) {
+            if (controller.controlType == GameController::kTutorialControlType) continue;
+            if (std::find(values.begin(), values.end(), controller.controlType) == values.end()) {
+                reference.AddProblem("does not list \"" + controller.controlType +
+                                     "\" among its values, so the remote settings cannot choose that controller; "
+                                     "add it to the values in remote/configs.json");
+            }
+        }
     }
 
     void LoadTrafficGeneration() {
@@ -211,7 +237,7 @@ private:
     void LoadEffects(const ContentNode& list) {
         bool hasExplosion = false;
         for (const ContentNode& name : list.Elements()) {
-            std::shared_ptr<const engine::Template> effect = _files.ObjectTemplate(name, "effects");
+            std::shared_ptr<const engine::Template> effect = _files.NamedTemplate(name, "effects", ReadEffect);
             if (!effect) continue;
             hasExplosion = hasExplosion || effect->Name() == kExplosionEffect;
             _library->_effects.push_back(std::move(effect));
@@ -220,6 +246,14 @@ private:
             list.AddProblem("lists no \"" + std::string(kExplosionEffect) +
                             "\", the fire of the traffic chain reaction");
         }
+    }
+
+    void LoadUnitIds() {
+        const std::optional<engine::ContentDocument> document = _files.Open("ads/units.json");
+        if (!document) return;
+        auto unitIds = std::make_shared<Advertising::UnitIds>();
+        engine::Authoring<Advertising::UnitIds, ContentSource>::Read(*unitIds, document->Root(_files.Report()));
+        _library->_unitIds = std::move(unitIds);
     }
 
     ContentFiles _files;

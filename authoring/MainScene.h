@@ -1,6 +1,7 @@
 #pragma once
 // The game's scene as content describes it: the game controller with its registries, the traffic
-// container and the remote settings, and the interface with its three screens.
+// container, the remote settings and the services (advertising, analytics, attribution), and the
+// interface with its three screens.
 
 #include <optional>
 #include <string>
@@ -20,10 +21,12 @@ struct MainSceneOptions {
     std::optional<std::string> attributionKey;
 };
 
-/// Builds the main scene into `scene` (which must provide engine::Prefs and
-/// sdk::RemoteSettingsService): sets the physics layers, registers the effects as named resources
-/// and creates the "Game" object tree and the "Canvas" interface, awoken like templates. The game
-/// starts on the next frame. `content` must outlive `scene`: the scene refers to its templates.
+/// Builds the main scene into `scene`, which must provide engine::Prefs, sdk::RemoteSettingsService,
+/// sdk::AnalyticsService and ::LocalClock, and sdk::AttributionSdk when `options` holds a key (with
+/// sdk::AdsSdk ads are shown; without it none). Sets the physics layers, registers the effects as
+/// named resources and creates the "Game" object tree and the "Canvas" interface, awoken like
+/// templates. The game starts on the next frame. `content` must outlive `scene`: the scene refers
+/// to its templates. The key goes to the attribution manager only.
 void BuildMainScene(engine::Scene& scene, const ContentLibrary& content, const MainSceneOptions& options = {});
 
 }  // namespace authoring

@@ -16,6 +16,7 @@ void ConfigurePhysicsLayers(engine::PhysicsWorld& physics) {
     meet(PhysicsLayer::TrafficDetector, PhysicsLayer::TrafficVolume);
     meet(PhysicsLayer::TrafficBody, PhysicsLayer::TrafficBody);
     meet(PhysicsLayer::TrafficBody, PhysicsLayer::Ground);
+    meet(PhysicsLayer::TrafficBody, PhysicsLayer::Defender);
 }
 
 }  // namespace authoring

@@ -14,12 +14,13 @@ enum class PhysicsLayer : int {
     TrafficBody = 3,      ///< a traffic car's solid body: tumbles against bodies and the ground
     TrafficDetector = 4,  ///< a traffic car's chain-reaction trigger: meets the traffic volumes
     Ground = 5,           ///< under the road, where knocked-away cars land
+    Defender = 6,         ///< a prop's solid box that bounces knocked-away cars up: meets traffic bodies
 };
 
 [[nodiscard]] constexpr int LayerIndex(PhysicsLayer layer) { return static_cast<int>(layer); }
 
 /// Makes exactly these pairs meet: player car and traffic volumes, detectors and traffic volumes,
-/// traffic bodies with each other and with the ground.
+/// traffic bodies with each other, with the ground and with defenders.
 void ConfigurePhysicsLayers(engine::PhysicsWorld& physics);
 
 }  // namespace authoring

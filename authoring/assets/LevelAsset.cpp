@@ -6,6 +6,7 @@
 #include "authoring/ContentChecks.h"
 #include "authoring/ContentFiles.h"
 #include "authoring/PhysicsLayers.h"
+#include "authoring/assets/PropAssets.h"
 #include "authoring/fields/FlowFields.h"
 #include "bezier/RoadMesh.h"
 #include "bezier/RoadPath.h"
@@ -160,7 +161,7 @@ std::shared_ptr<const engine::Template> ReadLevel(const ContentNode& node, const
     asset->fields.startDistance = OptionalNonNegative(node, "startDistance", 20.0f);
     asset->fields.targetDistance = RequiredPositive(node, "targetDistance");
     asset->fields.fogColor = node.Required<engine::Color>("fogColor");
-    asset->finishTemplate = files.ObjectTemplate(node.Child("finishObject"), "props");
+    asset->finishTemplate = files.NamedTemplate(node.Child("finishObject"), "props", ReadProp);
     asset->fields.finishPrefab = asset->finishTemplate.get();
     asset->fields.startLevelSceneSettings = ReadSettings<StartLevelSceneSettings>(node.Child("startScene"));
     asset->fields.finishLevelSceneSettings = ReadSettings<FinishLevelSceneSettings>(node.Child("finishScene"));

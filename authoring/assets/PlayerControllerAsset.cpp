@@ -1,6 +1,7 @@
 #include "authoring/assets/PlayerControllerAsset.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "authoring/fields/PlayerFields.h"
@@ -9,11 +10,16 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "game/flow/GameController.h"
 #include "game/flow/PlayerLevelStatesController.h"
 #include "game/player/PlayerClearTrafficController.h"
 #include "game/player/PlayerComboController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovementController.h"
+#include "game/player/PlayerMovementControllerSwipe.h"
+#include "game/player/PlayerMovementControllerTutorial.h"
+#include "game/presentation/PlayerCarFOVController.h"
+#include "game/presentation/PlayerCarSoundController.h"
 
 namespace authoring {
 
@@ -21,17 +27,48 @@ namespace {
 
 using engine::ContentNode;
 
-// The player components a controller can carry; the first kind is a movement controller.
-enum class PlayerComponentKind { MovementController, ClearTrafficController, ComboController, LevelStatesController };
+// The player components a controller can carry; the first three kinds are movement controllers.
+enum class PlayerComponentKind {
+    MovementController,
+    TutorialMovementController,
+    SwipeMovementController,
+    ClearTrafficController,
+    ComboController,
+    LevelStatesController,
+    FOVController,
+    SoundController,
+};
 
 constexpr engine::EnumName<PlayerComponentKind> kPlayerComponentNames[] = {
     {"PlayerMovementController", PlayerComponentKind::MovementController},
+    {"PlayerMovementControllerTutorial", PlayerComponentKind::TutorialMovementController},
+    {"PlayerMovementControllerSwipe", PlayerComponentKind::SwipeMovementController},
     {"PlayerClearTrafficController", PlayerComponentKind::ClearTrafficController},
     {"PlayerComboController", PlayerComponentKind::ComboController},
     {"PlayerLevelStatesController", PlayerComponentKind::LevelStatesController},
+    {"PlayerCarFOVController", PlayerComponentKind::FOVController},
+    {"PlayerCarSoundController", PlayerComponentKind::SoundController},
 };
 
-bool IsMovementController(PlayerComponentKind kind) { return kind == PlayerComponentKind::MovementController; }
+bool IsMovementController(PlayerComponentKind kind) {
+    return kind == PlayerComponentKind::MovementController || kind == PlayerComponentKind::TutorialMovementController ||
+           kind == PlayerComponentKind::SwipeMovementController;
+}
+
+std::string_view ComponentName(PlayerComponentKind kind) {
+    for (const auto& entry : kPlayerComponentNames) {
+        if (entry.value == kind) return entry.name;
+    }
+    return {};
+}
+
+/// The game builds the tutorial and tap controllers by their control type and every other type
+/// is a swipe type, so each moves with its own model.
+PlayerComponentKind MovementControllerFor(const std::string& controlType) {
+    if (controlType == GameController::kTutorialControlType) return PlayerComponentKind::TutorialMovementController;
+    if (controlType == GameController::kTapControlType) return PlayerComponentKind::MovementController;
+    return PlayerComponentKind::SwipeMovementController;
+}
 
 struct ControllerDescription {
     std::string name;
@@ -46,6 +83,12 @@ void AddPlayerComponent(engine::GameObject& object, PlayerComponentKind kind) {
         case PlayerComponentKind::MovementController:
             object.AddComponent<PlayerMovementController>();
             return;
+        case PlayerComponentKind::TutorialMovementController:
+            object.AddComponent<PlayerMovementControllerTutorial>();
+            return;
+        case PlayerComponentKind::SwipeMovementController:
+            object.AddComponent<PlayerMovementControllerSwipe>();
+            return;
         case PlayerComponentKind::ClearTrafficController:
             object.AddComponent<PlayerClearTrafficController>();
             return;
@@ -54,6 +97,12 @@ void AddPlayerComponent(engine::GameObject& object, PlayerComponentKind kind) {
             return;
         case PlayerComponentKind::LevelStatesController:
             object.AddComponent<PlayerLevelStatesController>();
+            return;
+        case PlayerComponentKind::FOVController:
+            object.AddComponent<PlayerCarFOVController>();
+            return;
+        case PlayerComponentKind::SoundController:
+            object.AddComponent<PlayerCarSoundController>();
             return;
     }
 }
@@ -69,18 +118,27 @@ std::vector<PlayerComponentKind> ReadComponents(const ContentNode& node) {
         }
         components.push_back(*kind);
     }
-    if (node.Exists() && std::count_if(components.begin(), components.end(), IsMovementController) != 1) {
-        node.AddProblem("needs exactly one movement controller (PlayerMovementController)");
-    }
     return components;
 }
 
-/// The level moves the first camera found on an active object of the controller (the car's
-/// cameras come later in that search, or are off).
-bool HasActiveCamera(const std::vector<ObjectDescription>& objects) {
-    return std::any_of(objects.begin(), objects.end(), [](const ObjectDescription& object) {
-        return object.active && (object.camera || HasActiveCamera(object.children));
-    });
+void RequireMovementController(const ContentNode& node, const std::vector<PlayerComponentKind>& components,
+                               const std::string& controlType) {
+    if (!node.Exists()) return;
+    const PlayerComponentKind wanted = MovementControllerFor(controlType);
+    const auto movement = std::find_if(components.begin(), components.end(), IsMovementController);
+    if (std::count_if(components.begin(), components.end(), IsMovementController) != 1) {
+        node.AddProblem("needs exactly one movement controller; control type \"" + controlType + "\" moves with " +
+                        std::string(ComponentName(wanted)));
+    } else if (*movement != wanted) {
+        node.AddProblem("control type \"" + controlType + "\" moves with " + std::string(ComponentName(wanted)) +
+                        ", not " + std::string(ComponentName(*movement)) +
+                        " (\"tutorial\" and \"tap\" have their own, every other type swipes)");
+    }
+}
+
+bool HasCamera(const std::vector<ObjectDescription>& objects) {
+    return std::any_of(objects.begin(), objects.end(),
+                       [](const ObjectDescription& object) { return object.camera || HasCamera(object.children); });
 }
 
 engine::GameObject& BuildController(engine::Scene& scene, const ControllerDescription& description) {
@@ -101,11 +159,15 @@ PlayerControllerAsset ReadPlayerController(const ContentNode& node, const std::s
     description->name = name;
     description->controlType = node.Required<std::string>("controlType");
     description->components = ReadComponents(node.Child("components"));
+    RequireMovementController(node.Child("components"), description->components, description->controlType);
     description->objects = ReadObjects(node.Child("objects"));
     description->rootTransform = ReadObjectPath(node, "rootTransform", description->objects).value_or("");
-    if (node.HasKey("objects") && !HasActiveCamera(description->objects)) {
+    // The level's start and finish move the first camera below the controller, and the field of
+    // view widens the car's: with the camera in the car both are the same one.
+    if (HasCamera(description->objects)) {
         node.Child("objects").AddProblem(
-            "holds no active camera; the level's start and finish move the controller's camera, so add one");
+            "holds a camera; the driving camera belongs in the car, where the level moves it and the field of "
+            "view follows the gears");
     }
     auto prefab = std::make_shared<const engine::Template>(
         name,

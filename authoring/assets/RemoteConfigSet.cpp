@@ -11,10 +11,11 @@ void RemoteConfigSet::Read(ContentFiles& files) {
     const std::optional<engine::ContentDocument> document = files.Open("remote/configs.json");
     if (!document) return;
     for (const auto& [name, node] : document->Root(files.Report()).Members()) {
-        std::shared_ptr<RemoteConfig> config = ReadRemoteConfig(node);
-        if (!config) continue;
-        _all.push_back(config);
-        _byName.emplace(std::string(name), std::move(config));
+        RemoteConfigEntry entry = ReadRemoteConfig(node);
+        if (!entry.config) continue;
+        _all.push_back(entry.config);
+        _byName.emplace(std::string(name), std::move(entry.config));
+        if (!entry.values.empty()) _textValues.emplace(std::string(name), std::move(entry.values));
     }
 }
 
@@ -38,6 +39,12 @@ std::shared_ptr<const RemoteConfigString> RemoteConfigSet::Text(const engine::Co
 
 std::shared_ptr<const RemoteConfigInt> RemoteConfigSet::Integer(const engine::ContentNode& reference) const {
     return Find<RemoteConfigInt>(reference, "integer");
+}
+
+const std::vector<std::string>& RemoteConfigSet::TextValues(const engine::ContentNode& reference) const {
+    static const std::vector<std::string> kUnlisted;
+    const auto found = _textValues.find(reference.As<std::string>());
+    return found == _textValues.end() ? kUnlisted : found->second;
 }
 
 }  // namespace authoring

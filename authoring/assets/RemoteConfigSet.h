@@ -18,7 +18,8 @@ class ContentFiles;
 
 class RemoteConfigSet {
 public:
-    /// Reads every value of remote/configs.json (an object of NAME: {"type", "key", "default"}).
+    /// Reads every value of remote/configs.json (an object of NAME: {"type", "key", "default",
+    /// "values"}).
     void Read(ContentFiles& files);
 
     /// Every value, in the order of their names; the remote settings controller keeps them current.
@@ -27,6 +28,8 @@ public:
     [[nodiscard]] std::shared_ptr<const RemoteConfigString> Text(const engine::ContentNode& reference) const;
     /// The integer value named at `reference`; null with a problem when there is none.
     [[nodiscard]] std::shared_ptr<const RemoteConfigInt> Integer(const engine::ContentNode& reference) const;
+    /// The texts the text value named at `reference` may take; empty when the content does not say.
+    [[nodiscard]] const std::vector<std::string>& TextValues(const engine::ContentNode& reference) const;
 
 private:
     template <class Config>
@@ -34,6 +37,7 @@ private:
 
     std::vector<std::shared_ptr<RemoteConfig>> _all;
     std::map<std::string, std::shared_ptr<RemoteConfig>, std::less<>> _byName;
+    std::map<std::string, std::vector<std::string>, std::less<>> _textValues;
 };
 
 }  // namespace authoring

@@ -6,6 +6,7 @@
 #include "authoring/ContentFiles.h"
 #include "authoring/assets/RemoteConfigSet.h"
 #include "authoring/fields/ProgressionFields.h"
+#include "game/presentation/GUIAnnouncerController.h"
 #include "game/services/RemoteConfigInt.h"
 
 namespace authoring {
@@ -17,6 +18,8 @@ using engine::ContentNode;
 // What the result screen sets on its animator.
 constexpr std::array<std::string_view, 2> kResultTriggers{"Idle", "Fill"};
 constexpr std::array<std::string_view, 1> kResultIntegers{"Count"};
+// What an upgrade button sets (and resets) on its animator.
+constexpr std::array<std::string_view, 3> kUpgradeButtonTriggers{"Normal", "Disabled", "Selected"};
 
 bool HasText(const ObjectDescription& object) { return object.text.has_value(); }
 bool HasImage(const ObjectDescription& object) { return object.image.has_value(); }
@@ -28,12 +31,59 @@ std::string Path(const ContentNode& node, std::string_view key, const ObjectDesc
     return ReadObjectPath(node, key, screen.children, fits, what).value_or("");
 }
 
-MainScreenDescription ReadMainScreen(const ContentNode& node) {
-    node.ExpectOnly({"screen", "levelLabel", "tapToStartButton"});
+/// The animator named at `node`'s member "animator", checked against the object at `objectPath`.
+std::shared_ptr<const engine::AnimatorController> ReadAnimator(const ContentNode& node, ContentFiles& files,
+                                                               const ObjectDescription& screen,
+                                                               const std::string& objectPath,
+                                                               const AnimatorNames& names) {
+    const ContentNode reference = node.Child("animator");
+    std::shared_ptr<const engine::AnimatorController> controller = files.Animator(reference);
+    if (controller && !objectPath.empty()) {
+        files.CheckAnimator(reference, *controller, *FindDescribed(screen.children, objectPath), names);
+    }
+    return controller;
+}
+
+UpgradeButtonDescription ReadUpgradeButton(const ContentNode& node, ContentFiles& files,
+                                           const ObjectDescription& screen) {
+    node.ExpectOnly({"upgradeType", "button", "levelLabel", "priceLabel", "animator"});
+    UpgradeButtonDescription button;
+    button.upgradeType = node.RequiredEnum("upgradeType", kUpgradeTypeNames);
+    button.button = Path(node, "button", screen, HasButton, "a button");
+    button.levelLabel = Path(node, "levelLabel", screen, HasText, "a text");
+    button.priceLabel = Path(node, "priceLabel", screen, HasText, "a text");
+    button.animator =
+        ReadAnimator(node, files, screen, button.button, {kUpgradeButtonTriggers, {}, {}, "the upgrade buttons use"});
+    return button;
+}
+
+std::vector<UpgradeButtonDescription> ReadUpgradeButtons(const ContentNode& node, ContentFiles& files,
+                                                         const ObjectDescription& screen) {
+    std::vector<UpgradeButtonDescription> buttons;
+    for (const ContentNode& element : node.Elements()) {
+        buttons.push_back(ReadUpgradeButton(element, files, screen));
+        // Two entries on one button object would both buy on a single press.
+        const ObjectDescription* object = FindDescribed(screen.children, buttons.back().button);
+        for (std::size_t i = 0; object && i + 1 < buttons.size(); ++i) {
+            if (FindDescribed(screen.children, buttons[i].button) == object) {
+                element.Child("button").AddProblem(
+                    "another entry sells through this button already; give each its own");
+            }
+        }
+    }
+    if (node.Exists() && buttons.empty()) node.AddProblem("is empty; the main screen sells the upgrades");
+    return buttons;
+}
+
+MainScreenDescription ReadMainScreen(const ContentNode& node, ContentFiles& files) {
+    node.ExpectOnly({"screen", "levelLabel", "tapToStartButton", "moneyLabel", "upgradesPanel", "upgradeButtons"});
     MainScreenDescription main;
     main.screen = ReadObject(node.Child("screen"));
     main.levelLabel = Path(node, "levelLabel", main.screen, HasText, "a text");
     main.tapToStartButton = Path(node, "tapToStartButton", main.screen, HasButton, "a button");
+    main.moneyLabel = Path(node, "moneyLabel", main.screen, HasText, "a text");
+    main.upgradesPanel = Path(node, "upgradesPanel", main.screen);
+    main.upgradeButtons = ReadUpgradeButtons(node.Child("upgradeButtons"), files, main.screen);
     return main;
 }
 
@@ -43,9 +93,19 @@ ProgressBarDescription ReadProgressBar(const ContentNode& node, const ObjectDesc
             Path(node, "marker", screen)};
 }
 
-GameScreenDescription ReadGameScreen(const ContentNode& node) {
-    node.ExpectOnly(
-        {"screen", "image", "fingerTutorial", "generalTutorial", "tutorialMessage", "restartButton", "progressBar"});
+AnnouncerDescription ReadAnnouncer(const ContentNode& node, ContentFiles& files, const ObjectDescription& screen) {
+    node.ExpectOnly({"object", "label", "animator"});
+    AnnouncerDescription announcer;
+    announcer.object = Path(node, "object", screen);
+    announcer.label = Path(node, "label", screen, HasText, "a text");
+    announcer.animator = ReadAnimator(node, files, screen, announcer.object,
+                                      {GUIAnnouncerController::kTriggers, {}, {}, "the combo announcer uses"});
+    return announcer;
+}
+
+GameScreenDescription ReadGameScreen(const ContentNode& node, ContentFiles& files) {
+    node.ExpectOnly({"screen", "image", "fingerTutorial", "generalTutorial", "tutorialMessage", "restartButton",
+                     "progressBar", "announcer", "speedLabel"});
     GameScreenDescription game;
     game.screen = ReadObject(node.Child("screen"));
     if (node.HasKey("screen") && !(game.screen.image && game.screen.image->raycastTarget)) {
@@ -58,6 +118,8 @@ GameScreenDescription ReadGameScreen(const ContentNode& node) {
     game.tutorialMessage = Path(node, "tutorialMessage", game.screen, HasText, "a text");
     game.restartButton = Path(node, "restartButton", game.screen, HasButton, "a button");
     game.progressBar = ReadProgressBar(node.Child("progressBar"), game.screen);
+    game.announcer = ReadAnnouncer(node.Child("announcer"), files, game.screen);
+    game.speedLabel = Path(node, "speedLabel", game.screen, HasText, "a text");
     return game;
 }
 
@@ -78,14 +140,15 @@ std::vector<ResultScreen::ScoreInfo> ReadScoreInfos(const ContentNode& node) {
 
 ResultScreenDescription ReadResultScreen(const ContentNode& node, ContentFiles& files, const RemoteConfigSet& configs) {
     node.ExpectOnly({"screen", "animator", "scoreInfos", "delayBeforeShow", "fillDuration", "rewardLabel",
-                     "adsRewardLabel", "averageSpeedLabel", "levelToShowInterstitial"});
+                     "adsRewardLabel", "averageSpeedLabel", "levelToShowInterstitial", "claimButton",
+                     "adsClaimButton"});
     ResultScreenDescription result;
     result.screen = ReadObject(node.Child("screen"));
     const ContentNode animator = node.Child("animator");
     result.animator = files.Animator(animator);
     if (result.animator) {
         files.CheckAnimator(animator, *result.animator, result.screen,
-                            {kResultTriggers, kResultIntegers, {}, "the result screen"});
+                            {kResultTriggers, kResultIntegers, {}, "the result screen uses"});
     }
     result.scoreInfos = ReadScoreInfos(node.Child("scoreInfos"));
     result.delayBeforeShow = RequiredNonNegative(node, "delayBeforeShow");
@@ -94,6 +157,13 @@ ResultScreenDescription ReadResultScreen(const ContentNode& node, ContentFiles& 
     result.adsRewardLabel = Path(node, "adsRewardLabel", result.screen, HasText, "a text");
     result.averageSpeedLabel = Path(node, "averageSpeedLabel", result.screen, HasText, "a text");
     result.levelToShowInterstitial = configs.Integer(node.Child("levelToShowInterstitial"));
+    result.claimButton = Path(node, "claimButton", result.screen, HasButton, "a button");
+    result.adsClaimButton = Path(node, "adsClaimButton", result.screen, HasButton, "a button");
+    const ObjectDescription* claimButton = FindDescribed(result.screen.children, result.claimButton);
+    if (claimButton && claimButton == FindDescribed(result.screen.children, result.adsClaimButton)) {
+        node.Child("adsClaimButton")
+            .AddProblem("is the claim button as well; the video claim needs a button of its own");
+    }
     return result;
 }
 
@@ -102,10 +172,10 @@ ResultScreenDescription ReadResultScreen(const ContentNode& node, ContentFiles& 
 ScreensDescription ReadScreens(ContentFiles& files, const RemoteConfigSet& configs) {
     ScreensDescription screens;
     if (const auto document = files.Open("screens/main.json")) {
-        screens.main = ReadMainScreen(document->Root(files.Report()));
+        screens.main = ReadMainScreen(document->Root(files.Report()), files);
     }
     if (const auto document = files.Open("screens/game.json")) {
-        screens.game = ReadGameScreen(document->Root(files.Report()));
+        screens.game = ReadGameScreen(document->Root(files.Report()), files);
     }
     if (const auto document = files.Open("screens/result.json")) {
         screens.result = ReadResultScreen(document->Root(files.Report()), files, configs);

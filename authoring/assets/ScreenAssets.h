@@ -1,6 +1,7 @@
 #pragma once
 // The three screens of the interface as content lays them out (screens/main.json, game.json,
-// result.json): each an object tree, plus the names of the objects the screen's fields refer to.
+// result.json): each an object tree, plus the names of the objects the screen's fields and its
+// panels, readouts and buttons refer to.
 
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "authoring/objects/ObjectDescription.h"
 #include "engine/media/AnimatorController.h"
+#include "game/progression/PlayerUpgradeType.h"
 #include "game/progression/ResultScreen.h"
 
 class RemoteConfigInt;
@@ -17,11 +19,24 @@ namespace authoring {
 class ContentFiles;
 class RemoteConfigSet;
 
+/// One upgrade for sale: the button object (which carries its animator) and its two labels.
+struct UpgradeButtonDescription {
+    PlayerUpgradeType upgradeType = PlayerUpgradeType::None;
+    std::string button;
+    std::string levelLabel;
+    std::string priceLabel;
+    std::shared_ptr<const engine::AnimatorController> animator;
+};
+
 /// Object names below a screen's root, as GameObject::FindChild takes them.
 struct MainScreenDescription {
     ObjectDescription screen;
     std::string levelLabel;
     std::string tapToStartButton;
+    std::string moneyLabel;
+    /// The object that pairs the buttons with the upgrades.
+    std::string upgradesPanel;
+    std::vector<UpgradeButtonDescription> upgradeButtons;
 };
 
 struct ProgressBarDescription {
@@ -29,6 +44,12 @@ struct ProgressBarDescription {
     std::string minPosition;
     std::string maxPosition;
     std::string marker;
+};
+
+struct AnnouncerDescription {
+    std::string object;  ///< carries the animator
+    std::string label;
+    std::shared_ptr<const engine::AnimatorController> animator;
 };
 
 struct GameScreenDescription {
@@ -39,6 +60,8 @@ struct GameScreenDescription {
     std::string tutorialMessage;
     std::string restartButton;
     ProgressBarDescription progressBar;
+    AnnouncerDescription announcer;
+    std::string speedLabel;
 };
 
 struct ResultScreenDescription {
@@ -51,6 +74,8 @@ struct ResultScreenDescription {
     std::string adsRewardLabel;
     std::string averageSpeedLabel;
     std::shared_ptr<const RemoteConfigInt> levelToShowInterstitial;
+    std::string claimButton;
+    std::string adsClaimButton;
 };
 
 struct ScreensDescription {

@@ -4,7 +4,11 @@
 
 #include "authoring/ContentChecks.h"
 #include "engine/media/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/progression/GUISoftCurrencyController.h"
+#include "game/progression/GUIUpgradeButton.h"
+#include "game/progression/GUIUpgradesController.h"
 #include "game/progression/PlayerCarUpgradesController.h"
 #include "game/progression/PlayerUpgradeSettingsAcceleration.h"
 #include "game/progression/PlayerUpgradeSettingsIncome.h"
@@ -12,16 +16,6 @@
 
 using authoring::ContentSource;
 using engine::ContentNode;
-
-namespace {
-
-constexpr engine::EnumName<PlayerUpgradeType> kUpgradeTypeNames[] = {
-    {"Speed", PlayerUpgradeType::Speed},
-    {"Acceleration", PlayerUpgradeType::Acceleration},
-    {"Income", PlayerUpgradeType::Income},
-};
-
-}  // namespace
 
 // One table kind: its settings class, the upgrade class the registry makes for it, and how a row
 // is read. The three differ only in the name of the coefficient.
@@ -101,7 +95,7 @@ namespace authoring {
 
 std::shared_ptr<const PlayerUpgradeSettings> ReadUpgradeSettings(const ContentNode& node) {
     node.ExpectOnly({"upgradeType", "typeName", "levels"});
-    const std::optional<PlayerUpgradeType> type = node.Child("upgradeType").ReadEnum(kUpgradeTypeNames);
+    const std::optional<PlayerUpgradeType> type = node.Child("upgradeType").ReadEnum(authoring::kUpgradeTypeNames);
     if (!type) return nullptr;
     switch (*type) {
         case PlayerUpgradeType::Speed:
@@ -140,4 +134,23 @@ void engine::Authoring<ResultScreen, ContentSource>::Apply(ResultScreen& resultS
     resultScreen._animator = fields.animator;
     resultScreen._averageSpeedLabel = fields.averageSpeedLabel;
     resultScreen._levelToShowInterstitial = fields.levelToShowInterstitial;
+    resultScreen._unitIds = fields.unitIds;
+}
+
+void engine::Authoring<GUIUpgradeButton, ContentSource>::Apply(GUIUpgradeButton& upgradeButton, const Fields& fields) {
+    upgradeButton._animator = fields.animator;
+    upgradeButton._upgradeType = fields.upgradeType;
+    upgradeButton._price = fields.price;
+    upgradeButton._level = fields.level;
+    upgradeButton._button = fields.button;
+}
+
+void engine::Authoring<GUIUpgradesController, ContentSource>::Apply(
+    GUIUpgradesController& upgradesController, const std::vector<engine::Ref<GUIUpgradeButton>>& buttons) {
+    upgradesController._guiUpgrades = buttons;
+}
+
+void engine::Authoring<GUISoftCurrencyController, ContentSource>::Apply(GUISoftCurrencyController& softCurrency,
+                                                                        engine::Text& moneyLabel) {
+    softCurrency._moneyLabel = &moneyLabel;
 }

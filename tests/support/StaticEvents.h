@@ -1,6 +1,8 @@
 #pragma once
 // Every static event of the game, for checking that a torn-down scene left no handler behind.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -43,6 +45,12 @@ inline std::vector<std::string> StaticEventsWithHandlers() {
     check(Advertising::AdvertisingManager::OnTryShowRewarded, "AdvertisingManager::OnTryShowRewarded");
     check(Advertising::AdvertisingManager::OnShowRewarded, "AdvertisingManager::OnShowRewarded");
     return found;
+}
+
+/// Checks that no static event kept a handler; call it once the scene is torn down.
+inline void ExpectNoStaticEventHandlers() {
+    const std::vector<std::string> handled = StaticEventsWithHandlers();
+    EXPECT_TRUE(handled.empty()) << "static events that kept a handler: " << ::testing::PrintToString(handled);
 }
 
 }  // namespace testing_support

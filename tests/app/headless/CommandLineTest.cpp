@@ -61,7 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptErrorCase{"ReleaseWithoutPress", "{\"wait_frames\": 1}\n{\"release\": true}\n", 2,
                         "release without a press"},
         ScriptErrorCase{"UnknownButton", "{\"wait_frames\": 3}\n{\"click\": \"NoSuchButton\"}\n", 2,
-                        "no active button named \"NoSuchButton\""}),
+                        "no active button named \"NoSuchButton\""},
+        ScriptErrorCase{"UnknownEvent", "{\"wait_for\": {\"event\": \"GameEvents.OnJump\"}}\n", 1,
+                        "\"GameEvents.OnJump\" is not an event the trace follows"},
+        ScriptErrorCase{"UnknownAppChange", "{\"app\": \"sleep\"}\n", 1, "app takes \"pause\" or \"resume\""},
+        ScriptErrorCase{"ResumeWithoutPause", "{\"wait_frames\": 1}\n{\"app\": \"resume\"}\n", 2,
+                        "resume while the application is running"}),
     [](const testing::TestParamInfo<ScriptErrorCase>& info) { return info.param.name; });
 
 TEST_F(CommandLineTest, WaitForOutOfTimeExitsWithThree) {
@@ -82,6 +87,20 @@ TEST_F(CommandLineTest, CheckContentPassesTheShippedContentAndFailsABrokenCopy) 
     EXPECT_EQ(output.exitCode, 2);
     EXPECT_THAT(output.errors, HasSubstr(victim.filename().string()));
     EXPECT_THAT(output.errors, HasSubstr("malformed JSON"));
+}
+
+TEST_F(CommandLineTest, AdNetworkSettingsOutOfRangeOrAnUnknownModeExitWithTwo) {
+    const fs::path settings = Scratch() / "network.json";
+    WriteFile(settings, "{\"fillRate\": 1.5}");
+    const GameOutput badFile =
+        RunGame({"--headless", "--max-frames", "1", "--ads-settings", settings.string()}, Scratch());
+    EXPECT_EQ(badFile.exitCode, 2);
+    EXPECT_THAT(badFile.errors, HasSubstr(settings.string()));
+    EXPECT_THAT(badFile.errors, HasSubstr("fillRate"));
+
+    const GameOutput badMode = RunGame({"--headless", "--max-frames", "1", "--ads", "sometimes"}, Scratch());
+    EXPECT_EQ(badMode.exitCode, 2);
+    EXPECT_THAT(badMode.errors, HasSubstr("expected always, never or fail"));
 }
 
 TEST_F(CommandLineTest, StoreHeldByAnotherGameExitsWithFour) {

@@ -3,93 +3,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "GameProcess.h"
-#include "support/GameTestScene.h"
+#include "HeadlessDrive.h"
 
 namespace app_tests {
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+class DriveTest : public HeadlessDriveTest {};
 
-const fs::path kDemoScript = fs::path(PL_SHIPPED_CONTENT_DIR) / "scripts" / "demo.jsonl";
-
-// A trace read back, one record per line.
-class Trace {
-public:
-    explicit Trace(const std::string& text) {
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) _records.push_back(json::parse(line));
-    }
-
-    [[nodiscard]] const std::vector<json>& Records() const { return _records; }
-
-    /// Index of the first record from `from` on that matches, or -1.
-    [[nodiscard]] long Find(const std::function<bool(const json&)>& matches, long from = 0) const {
-        for (auto i = static_cast<std::size_t>(from); i < _records.size(); ++i) {
-            if (matches(_records[i])) return static_cast<long>(i);
-        }
-        return -1;
-    }
-    [[nodiscard]] long Count(const std::function<bool(const json&)>& matches) const {
-        long count = 0;
-        for (const json& record : _records) count += matches(record) ? 1 : 0;
-        return count;
-    }
-
-private:
-    std::vector<json> _records;
-};
-
-auto State(const std::string& state) {
-    return [state](const json& r) { return r["type"] == "state" && r["state"] == state; };
-}
-auto Screen(const std::string& screen) {
-    return [screen](const json& r) { return r["type"] == "screen" && r["screen"] == screen; };
-}
-auto Event(const std::string& name) {
-    return [name](const json& r) { return r["type"] == "event" && r["name"] == name; };
-}
-auto Label(const std::string& text) {
-    return [text](const json& r) { return r["type"] == "label" && r["text"] == text; };
-}
-auto LevelIndexWrite() {
-    return [](const json& r) { return r["type"] == "prefs" && r["key"] == "level_index_key"; };
-}
-
-class DriveTest : public testing::Test {
-protected:
-    /// Runs `script` headless on a store in `data` and reads its trace back.
-    std::string Drive(const fs::path& script, const std::string& traceName, const fs::path& data) {
-        const fs::path trace = _directory.Path() / traceName;
-        const GameOutput output = RunGame(
-            {"--headless", "--data-dir", data.string(), "--script", script.string(), "--trace", trace.string()},
-            _directory.Path());
-        EXPECT_EQ(output.exitCode, 0) << output.errors;
-        return ReadFile(trace);
-    }
-    fs::path WriteScript(const std::string& name, const std::string& steps) {
-        const fs::path file = _directory.Path() / name;
-        WriteFile(file, steps);
-        return file;
-    }
-    /// A data directory of its own per name: a fresh store.
-    [[nodiscard]] fs::path Data(const std::string& name = "data") const { return _directory.Path() / name; }
-
-private:
-    testing_support::TemporaryDirectory _directory;
-};
-
-TEST_F(DriveTest, DemoDrivesTheFirstLevelFromLevelOneToTheResult) {
-    const Trace trace(Drive(kDemoScript, "demo.jsonl", Data()));
+TEST_F(DriveTest, AFirstLaunchDrivesLevelOneToTheResultAndTheNextLaunchOffersLevelTwo) {
+    const Trace trace = Drive(Data(), "first.jsonl", {"--script", ShippedScript("first_launch.jsonl").string()});
     const auto& records = trace.Records();
     ASSERT_FALSE(records.empty());
 
@@ -101,36 +27,78 @@ TEST_F(DriveTest, DemoDrivesTheFirstLevelFromLevelOneToTheResult) {
     ASSERT_GT(move, levelOne);
     ASSERT_GT(finished, move);
     ASSERT_GT(result, finished);
-    EXPECT_EQ(records[static_cast<std::size_t>(result) + 1]["type"], "result");
-    EXPECT_GT(records[static_cast<std::size_t>(result) + 1]["level_distance"].get<double>(), 0.0);
+    EXPECT_EQ(trace.At(result + 1)["type"], "result");
+    EXPECT_GT(trace.At(result + 1)["level_distance"].get<double>(), 0.0);
 
     EXPECT_GE(trace.Count(Event("PlayerClearTrafficController.OnCleared")), 1);
-    EXPECT_GE(trace.Count(Event("PlayerMovementController.OnCrashed")), 1);
-    const long indexWrite = trace.Find(LevelIndexWrite());
+    const long indexWrite = trace.Find(PrefsWrite("level_index_key"));
     ASSERT_GT(indexWrite, finished);
-    EXPECT_EQ(records[static_cast<std::size_t>(indexWrite)]["value"], 1);
+    EXPECT_EQ(trace.At(indexWrite)["value"], 1);
 
     const json& summary = records.back();
     EXPECT_EQ(summary["type"], "summary");
     EXPECT_EQ(summary["levels_finished"], 1);
-    EXPECT_GE(summary["overtakes"].get<int>(), 1);
-    EXPECT_GE(summary["crashes"].get<int>(), 1);
+    EXPECT_EQ(summary["overtakes"], trace.Count(Event("PlayerClearTrafficController.OnCleared")));
+    EXPECT_EQ(summary["crashes"], trace.Count(Event("PlayerMovementController.OnCrashed")));
 
     // The next launch on the same store offers the second level.
-    const fs::path toMain = WriteScript("main.jsonl", "{\"wait_for\": {\"screen\": \"Main\"}, \"timeout\": 5}\n");
-    const Trace next(Drive(toMain, "next.jsonl", Data()));
+    const auto toMain = Write("main.jsonl", "{\"wait_for\": {\"screen\": \"Main\"}, \"timeout\": 5}\n");
+    const Trace next = Drive(Data(), "next.jsonl", {"--script", toMain.string()});
     EXPECT_GE(next.Find(Label("LEVEL 2")), 0);
 }
 
-TEST_F(DriveTest, SameSeedScriptAndContentGiveTheSameTrace) {
-    const std::string first = Drive(kDemoScript, "first.jsonl", Data("first"));
-    const std::string second = Drive(kDemoScript, "second.jsonl", Data("second"));
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(std::hash<std::string>{}(first), std::hash<std::string>{}(second));
+TEST_F(DriveTest, SameSeedScriptAndContentGiveTheSameTraceWithAnAdShown) {
+    // The first launch's level, then a rewarded video closed before its end, then a plain claim.
+    const auto script = Write("ads.jsonl", R"({"wait_for": {"screen": "Main"}, "timeout": 5}
+{"click": "TapToStartButton"}
+{"wait_for": {"event": "TutorialEvents.OnBeforeOvertake"}, "timeout": 60}
+{"press": [0.5, 0.7]}
+{"wait_for": {"event": "TutorialEvents.OnOvertakeFinished"}, "timeout": 30}
+{"release": true}
+{"wait_for": {"screen": "Result"}, "timeout": 120}
+{"wait": 2}
+{"click": "AdsClaimButton"}
+{"wait": 6}
+{"click": "AdCloseButton"}
+{"wait": 1}
+{"click": "ClaimButton"}
+{"wait_for": {"screen": "Main"}, "timeout": 10}
+)");
+    const std::vector<std::string> arguments{"--script", script.string(), "--ads", "always", "--now",
+                                             "2024-03-10T12:00:00"};
+    const Trace first = Drive(Data("first"), "first.jsonl", arguments);
+    const Trace second = Drive(Data("second"), "second.jsonl", arguments);
+    // Not EXPECT_EQ: a difference would print both traces whole.
+    EXPECT_TRUE(first.Records() == second.Records());
+
+    // Closed early, the video pays nothing; the claim after it pays the single reward once.
+    const long closed = first.Find(Ads("callback", "OnRewardedVideoClosed"));
+    ASSERT_GT(closed, first.Find(Ads("callback", "OnRewardedVideoShown")));
+    EXPECT_EQ(first.Count(Ads("callback", "OnRewardedVideoReceivedReward")), 0);
+    EXPECT_EQ(first.Count(PrefsWrite("soft_currency_key"), 0, closed), 0);
+    const std::vector<long> paid = first.FindAll(Event("GameEvents.OnSoftCurrencyChanged"));
+    ASSERT_EQ(paid.size(), 1u);
+    const std::vector<long> rewards = first.FindAll(LabelOf("Reward"), 0, paid[0]);
+    ASSERT_FALSE(rewards.empty());
+    EXPECT_EQ(std::to_string(first.At(paid[0])["balance"].get<int>()), first.At(rewards.back())["text"]);
+}
+
+TEST_F(DriveTest, RetentionCountsTheCalendarDaysOfTheClockThatNowSets) {
+    // Half a minute before midnight, then ten seconds after it: one calendar day apart.
+    static_cast<void>(Drive(Data(), "first.jsonl", {"--max-frames", "90", "--now", "2024-03-10T23:59:30"}));
+    static_cast<void>(Drive(Data(), "second.jsonl", {"--max-frames", "90", "--now", "2024-03-11T00:00:10"}));
+
+    std::vector<std::string> retention;
+    for (const json& line : Trace::FromFile(Data() / "analytics.jsonl").Records()) {
+        const std::string name = line["name"];
+        if (name.starts_with("Retentionsd_")) retention.push_back(name + " " + line["time"].get<std::string>());
+    }
+    EXPECT_THAT(retention, testing::ElementsAre("Retentionsd_0_day 2024-03-10T23:59:31.000",
+                                                "Retentionsd_1_day 2024-03-11T00:00:11.000"));
 }
 
 TEST_F(DriveTest, RestartDuringTheDriveRebuildsTheSameLevel) {
-    const fs::path script = WriteScript("restart.jsonl", R"({"wait_for": {"screen": "Main"}, "timeout": 5}
+    const auto script = Write("restart.jsonl", R"({"wait_for": {"screen": "Main"}, "timeout": 5}
 {"click": "TapToStartButton"}
 {"wait_for": {"state": "Move"}, "timeout": 20}
 {"press": [0.5, 0.7]}
@@ -141,8 +109,7 @@ TEST_F(DriveTest, RestartDuringTheDriveRebuildsTheSameLevel) {
 {"click": "TapToStartButton"}
 {"wait_for": {"state": "Move"}, "timeout": 20}
 )");
-    const Trace trace(Drive(script, "restart.jsonl", Data()));
-    const auto& records = trace.Records();
+    const Trace trace = Drive(Data(), "restart.jsonl", {"--script", script.string()});
 
     const long firstStart = trace.Find(Event("GameEvents.OnLevelStarted"));
     const long restart = trace.Find(Event("GameEvents.OnLevelRestarted"), firstStart);
@@ -153,8 +120,8 @@ TEST_F(DriveTest, RestartDuringTheDriveRebuildsTheSameLevel) {
     ASSERT_GT(main, restart);
     EXPECT_GT(trace.Find(State("OutCar"), restart), restart);
     ASSERT_GT(secondStart, main);
-    EXPECT_EQ(records[static_cast<std::size_t>(secondStart)]["level"], records[static_cast<std::size_t>(firstStart)]["level"]);
-    EXPECT_EQ(trace.Count(LevelIndexWrite()), 0);
+    EXPECT_EQ(trace.At(secondStart)["level"], trace.At(firstStart)["level"]);
+    EXPECT_EQ(trace.Count(PrefsWrite("level_index_key")), 0);
 }
 
 }  // namespace

@@ -25,6 +25,15 @@ TEST(TraceWriterTest, RecordsReadBackAsTheValuesWritten) {
             .Field("down", true)
             .Field("position", engine::Vector2{540.0f, -2.5f})
             .End();
+        trace.Begin("analytics")
+            .BeginObject("empty")
+            .EndObject()
+            .BeginObject("params")
+            .Field("count", 2)
+            .Field("type", "Speed")
+            .EndObject()
+            .Field("after", 1)
+            .End();
         trace.Begin("summary").Field("frames", std::int64_t{1} << 40).End();
     }
 
@@ -40,6 +49,12 @@ TEST(TraceWriterTest, RecordsReadBackAsTheValuesWritten) {
     EXPECT_TRUE(label["broken"].is_null());
     EXPECT_EQ(label["down"], true);
     EXPECT_EQ(label["position"], nlohmann::json::array({540.0, -2.5}));
+
+    ASSERT_TRUE(std::getline(lines, line));
+    const nlohmann::json analytics = nlohmann::json::parse(line);
+    EXPECT_EQ(analytics["empty"], nlohmann::json::object());
+    EXPECT_EQ(analytics["params"], (nlohmann::json{{"count", 2}, {"type", "Speed"}}));
+    EXPECT_EQ(analytics["after"], 1);
 
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(nlohmann::json::parse(line)["frames"], std::int64_t{1} << 40);

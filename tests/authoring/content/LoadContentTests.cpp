@@ -85,6 +85,23 @@ TEST(LoadContentTest, EachFaultIsReportedWhereItStartsAndNothingLoads) {
          "RoadPath: a road path needs at least 2 anchors but has 1; add the points the road passes through"},
         {"target before start", "levels/level_1.json", "/targetDistance", "15", nullptr, "levels/level_1.json",
          "/targetDistance", "15 does not lie beyond startDistance 20; the drive needs a length"},
+        {"ad unit id in capitals", "ads/units.json", "/interstitial", R"("3F9C1E07A4B25D68E0C7F1A29B84D3E5")", nullptr,
+         "ads/units.json", "/interstitial",
+         R"("3F9C1E07A4B25D68E0C7F1A29B84D3E5" is not an ad unit id; the network issues them as 32 lowercase hexadecimal digits (0-9, a-f))"},
+        {"ad unit id one digit short", "ads/units.json", "/banner", R"("0e5a8c3f71d94b26a0f8e3c1d7b5a49")", nullptr,
+         "ads/units.json", "/banner",
+         R"("0e5a8c3f71d94b26a0f8e3c1d7b5a49" is not an ad unit id; the network issues them as 32 lowercase hexadecimal digits (0-9, a-f))"},
+        {"announcer without Bounce", "animators/announcer.json", "", nullptr, "announcer_animator_without_bounce.json",
+         "screens/game.json", "/announcer/animator",
+         R"(controller "announcer" lacks trigger "Bounce", which the combo announcer uses; add it to the controller)"},
+        {"swipe controller without its car", "game.json", "/playerCars", R"(["player_car_1"])", nullptr, "game.json",
+         "/playerCars", R"(lists no car "player_car_1_swipe", which every swipe controller drives)"},
+        {"tutorial moving like tap", "controllers/tutorial.json", "/components/0", R"("PlayerMovementController")",
+         nullptr, "controllers/tutorial.json", "/components",
+         R"(control type "tutorial" moves with PlayerMovementControllerTutorial, not PlayerMovementController ("tutorial" and "tap" have their own, every other type swipes))"},
+        {"swipe not a remote value", "remote/configs.json", "/control_type/values", R"(["tap"])", nullptr, "game.json",
+         "/controlType",
+         R"(does not list "swipe" among its values, so the remote settings cannot choose that controller; add it to the values in remote/configs.json)"},
     };
     for (const BrokenContent& broken : cases) {
         SCOPED_TRACE(broken.fault);

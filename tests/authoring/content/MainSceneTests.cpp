@@ -1,13 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "authoring/ContentLibrary.h"
 #include "authoring/MainScene.h"
 #include "engine/core/Log.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/Camera.h"
+#include "engine/media/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Button.h"
@@ -17,9 +22,20 @@
 #include "game/flow/GUIManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/Level.h"
+#include "game/flow/LevelState.h"
 #include "game/flow/MainScreen.h"
+#include "game/flow/PrefsKeys.h"
+#include "game/flow/ScreenTypes.h"
 #include "game/player/GameScreen.h"
+#include "game/player/PlayerController.h"
+#include "game/progression/ResultInfo.h"
 #include "game/progression/ResultScreen.h"
+#include "game/services/AdvertisingManager.h"
+#include "game/services/AttributionManager.h"
+#include "game/services/LocalClock.h"
+#include "game/services/UnitIds.h"
+#include "sdk/analytics/AnalyticsService.h"
+#include "sdk/attribution/AttributionSdk.h"
 #include "support/GameTestScene.h"
 #include "support/StaticEvents.h"
 
@@ -45,6 +61,16 @@ private:
     std::vector<std::string> _problems;
 };
 
+class FixedClock final : public LocalClock {
+public:
+    [[nodiscard]] std::chrono::local_seconds Now() const override { return kNow; }
+
+    static constexpr std::chrono::local_seconds kNow{std::chrono::local_days{std::chrono::year{2024} / 3 / 10} +
+                                                     std::chrono::hours{12}};
+};
+
+sdk::LocalMilliseconds RecordTime() { return FixedClock::kNow; }
+
 class MainSceneTest : public ::testing::Test {
 protected:
     // Content is loaded before any scene exists: the loader checks animators in a scene of its own.
@@ -55,9 +81,21 @@ protected:
     }
     static void TearDownTestSuite() { _content.reset(); }
 
+    void SetUp() override {
+        _game.Scene().ProvideService(_analytics);
+        _game.Scene().ProvideService(_attribution);
+        _game.Scene().ProvideService<LocalClock>(_clock);
+    }
+
     void TearDown() override {
         _game.TearDown();
         EXPECT_THAT(testing_support::StaticEventsWithHandlers(), IsEmpty());
+    }
+
+    /// Builds the scene and runs the frames in which the game builds its first attempt.
+    void BuildAndStart(const authoring::MainSceneOptions& options = {}) {
+        authoring::BuildMainScene(_game.Scene(), *_content, options);
+        _game.Step(3);
     }
 
     /// Presses and releases the active button of that name, then runs the frame that delivers it.
@@ -78,7 +116,20 @@ protected:
         return object ? object->GetComponent<T>() : nullptr;
     }
 
+    /// The text of the label at `path` below the object called `objectName`.
+    [[nodiscard]] std::string Label(const char* objectName, const char* path = "") {
+        const engine::GameObject* object = _game.Scene().Find(objectName);
+        if (object && *path) object = object->FindChild(path);
+        const engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
+        return text ? text->GetText() : "<no label at " + std::string(objectName) + "/" + path + ">";
+    }
+
     static inline std::shared_ptr<const authoring::ContentLibrary> _content;
+    // The services outlive the scene, which _game tears down first.
+    testing_support::TemporaryDirectory _dataDirectory;
+    FixedClock _clock;
+    sdk::AnalyticsService _analytics{_dataDirectory.Path(), RecordTime, "session"};
+    sdk::AttributionSdk _attribution{_dataDirectory.Path(), RecordTime};
     testing_support::GameTestScene _game;
 };
 
@@ -109,6 +160,95 @@ TEST_F(MainSceneTest, BuildsTheGameWithItsScreensAndStartsALevelOnATap) {
     EXPECT_FALSE(ComponentOn<MainScreen>("MainScreen")->IsActiveAndEnabled());
     EXPECT_NE(_game.Scene().GetUI().FindActiveButton("RestartButton"), nullptr);
     EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
+TEST_F(MainSceneTest, TheMainScreenSellsUpgradesAndShowsTheBalance) {
+    LogCapture log;
+    _game.Prefs().SetInt(PrefsKeys::SOFT_CURRENCY, 200);
+    BuildAndStart();
+    EXPECT_EQ(Label("MoneyValue"), "200");
+    EXPECT_EQ(Label("SpeedUpgradeButton", "Level"), "LVL 1");
+    EXPECT_EQ(Label("SpeedUpgradeButton", "Price"), "150");
+
+    // Each button follows its own presses; the panel paired it with the speed upgrade.
+    Click("SpeedUpgradeButton");
+    EXPECT_EQ(_game.Prefs().GetInt(PrefsKeys::SOFT_CURRENCY, 0), 50);
+    EXPECT_EQ(Label("MoneyValue"), "50");
+    EXPECT_EQ(Label("SpeedUpgradeButton", "Level"), "LVL 2");
+    EXPECT_EQ(Label("IncomeUpgradeButton", "Price"), "200");
+    EXPECT_FALSE(ComponentOn<GameScreen>("GameScreen")->IsActiveAndEnabled()) << "the press also started the level";
+    EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
+TEST_F(MainSceneTest, HoldingWidensTheCarCameraRaisesTheEnginePitchAndBlowsTheWind) {
+    LogCapture log;
+    _game.Prefs().SetInt(PrefsKeys::IS_TUTORIAL_COMPLETE, 1);
+    BuildAndStart();
+    Click("TapToStartButton");
+    ASSERT_TRUE(_game.StepUntil([] { return GameController::Instance().Level()->CurrentState() == LevelState::Move; }));
+
+    // The field of view widens the car's first camera, which must be the one the level moved into
+    // the driving pose: the controller holds none.
+    const engine::GameObject* car = _game.Scene().Find("player_car_1");
+    ASSERT_NE(car, nullptr);
+    const auto* camera = car->GetComponentInChildren<engine::Camera>();
+    const auto* engineSound = car->GetComponent<engine::AudioSource>();
+    const auto* wind = car->GetComponentInChildren<engine::ParticleSystem>();
+    ASSERT_TRUE(camera && engineSound && wind);
+    EXPECT_EQ(GameController::Instance()
+                  .Level()
+                  ->PlayerController()
+                  ->GetGameObject()
+                  .GetComponentInChildren<engine::Camera>(),
+              camera);
+    const float fieldOfView = camera->FieldOfView();
+    const float pitch = engineSound->Pitch();
+
+    engine::UISystem& ui = _game.Scene().GetUI();
+    ui.QueuePointerDown(0, engine::UISystem::ScreenCentre(*ComponentOn<engine::UIRect>("GameScreen")));
+    _game.Step(150);
+    EXPECT_GT(camera->FieldOfView(), fieldOfView);
+    EXPECT_GT(engineSound->Pitch(), pitch);
+    EXPECT_TRUE(engineSound->IsPlaying());
+    EXPECT_GT(wind->StartColor().a, 0.0f);
+    EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
+TEST_F(MainSceneTest, TheResultScreenAsksForAVideoAndPaysAClaim) {
+    LogCapture log;
+    BuildAndStart();
+    const ResultInfo drive(40.0f, 670.0f, 45.0f);
+    GUIManager::Instance().ShowScreen(ScreenTypes::Result, &drive);
+    _game.Step();
+
+    // No video is loaded: the try is counted and nothing is paid.
+    Click("AdsClaimButton");
+    EXPECT_EQ(_game.Prefs().GetInt(PrefsKeys::REWARDED_TRY_SHOW_COUNT, 0), 1);
+    EXPECT_EQ(Advertising::AdvertisingManager::Instance().UnitStatus(_content->UnitIds()->REWARDED_UNIT_ID()),
+              Advertising::AdvertisingManager::AdsUnitStatus::Requesting);
+    EXPECT_EQ(_game.Prefs().GetInt(PrefsKeys::SOFT_CURRENCY, 0), 0);
+
+    const std::string reward = Label("Reward");
+    Click("ClaimButton");
+    EXPECT_EQ(std::to_string(_game.Prefs().GetInt(PrefsKeys::SOFT_CURRENCY, 0)), reward);
+    _game.Step(2);
+    EXPECT_TRUE(ComponentOn<MainScreen>("MainScreen")->IsActiveAndEnabled()) << "the claim restarts";
+    EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
+TEST_F(MainSceneTest, AttributionConnectsOnlyWithAKey) {
+    BuildAndStart();
+    EXPECT_EQ(AttributionManager::Instance().AttributionInstance(), nullptr);
+    _game.TearDown();
+
+    testing_support::GameTestScene keyed;
+    keyed.Scene().ProvideService(_analytics);
+    keyed.Scene().ProvideService(_attribution);
+    keyed.Scene().ProvideService<LocalClock>(_clock);
+    authoring::BuildMainScene(keyed.Scene(), *_content, authoring::MainSceneOptions{"installation-key"});
+    keyed.Step();
+    EXPECT_EQ(AttributionManager::Instance().AttributionInstance(), &_attribution.GetInstance("installation-key"));
+    keyed.TearDown();
 }
 
 TEST_F(MainSceneTest, EveryTemplateBuildsAndWakesWithoutAProblem) {

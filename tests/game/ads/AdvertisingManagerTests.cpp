@@ -14,8 +14,9 @@
 #include "game/services/ShowInterstitialButton.h"
 #include "game/services/UnitIds.h"
 #include "sdk/ads/AdsSdk.h"
+#include "support/AdvertisingBuilder.h"
+#include "support/GameSceneTest.h"
 #include "support/GameTestScene.h"
-#include "support/StaticEvents.h"
 
 namespace {
 struct AdsTestTag {};
@@ -23,25 +24,6 @@ struct AdsTestTag {};
 
 using Advertising::AdvertisingManager;
 using Status = AdvertisingManager::AdsUnitStatus;
-
-template <>
-struct engine::Authoring<Advertising::UnitIds, AdsTestTag> {
-    static std::shared_ptr<const Advertising::UnitIds> Make(std::string interstitial, std::string rewarded,
-                                                            std::string banner) {
-        auto ids = std::make_shared<Advertising::UnitIds>();
-        ids->_interstitialUnitId = std::move(interstitial);
-        ids->_rewardedUnitId = std::move(rewarded);
-        ids->_bannerUnitId = std::move(banner);
-        return ids;
-    }
-};
-
-template <>
-struct engine::Authoring<AdvertisingManager, AdsTestTag> {
-    static void UnitIds(AdvertisingManager& manager, std::shared_ptr<const Advertising::UnitIds> ids) {
-        manager._unitIds = std::move(ids);
-    }
-};
 
 template <>
 struct engine::Authoring<ShowInterstitialButton, AdsTestTag> {
@@ -61,6 +43,7 @@ static void PrintTo(AdvertisingManager::AdsUnitStatus status, std::ostream* out)
 namespace {
 
 using Tag = AdsTestTag;
+using testing_support::SharedAuthoring;
 
 const std::string kInterstitial = "0f3c9a5e7b1d4c2a8e6f0b9d3a5c7e1f";
 const std::string kRewarded = "a1b2c3d4e5f60718293a4b5c6d7e8f90";
@@ -113,15 +96,15 @@ struct Completions {
     }
 };
 
-class AdvertisingManagerTest : public ::testing::Test {
+class AdvertisingManagerTest : public testing_support::GameSceneTest {
 protected:
     explicit AdvertisingManagerTest(sdk::AdsSettings settings = {}) : ads(std::move(settings), 7) {
         game.Scene().ProvideService(ads);
         game.Scene().Construct([](engine::Scene& scene) -> engine::GameObject& {
             engine::GameObject& object = scene.CreateObject("advertising");
-            engine::Authoring<AdvertisingManager, Tag>::UnitIds(
+            SharedAuthoring<AdvertisingManager>::UnitIds(
                 object.AddComponent<AdvertisingManager>(),
-                engine::Authoring<Advertising::UnitIds, Tag>::Make(kInterstitial, kRewarded, kBanner));
+                SharedAuthoring<Advertising::UnitIds>::Make(kInterstitial, kRewarded, kBanner));
             return object;
         });
         manager = &AdvertisingManager::Instance();
@@ -130,8 +113,7 @@ protected:
 
     void TearDown() override {
         log.reset();
-        game.TearDown();
-        EXPECT_TRUE(testing_support::StaticEventsWithHandlers().empty());
+        GameSceneTest::TearDown();
         EXPECT_TRUE(ads.OnSdkInitialized.IsEmpty() && ads.OnInterstitialLoaded.IsEmpty() &&
                     ads.OnInterstitialShown.IsEmpty() && ads.OnInterstitialFailed.IsEmpty() &&
                     ads.OnInterstitialExpired.IsEmpty() && ads.OnRewardedVideoLoaded.IsEmpty() &&
@@ -149,7 +131,6 @@ protected:
 
     // The SDK outlives the scene, as in the application.
     sdk::AdsSdk ads;
-    testing_support::GameTestScene game;
     AdvertisingManager* manager = nullptr;
     std::optional<AdsLog> log;
 };
@@ -341,7 +322,7 @@ TEST_F(AdvertisingManagerTest, CallbacksWhileDisabledAreLost) {
 TEST_F(AdvertisingManagerTest, DiagnosticButtonAsksForTheInterstitialUnit) {
     auto& button = game.Scene().CreateObject("show interstitial").AddComponent<ShowInterstitialButton>();
     engine::Authoring<ShowInterstitialButton, Tag>::UnitIds(
-        button, engine::Authoring<Advertising::UnitIds, Tag>::Make(kInterstitial, kRewarded, kBanner));
+        button, SharedAuthoring<Advertising::UnitIds>::Make(kInterstitial, kRewarded, kBanner));
     button.Click();
     EXPECT_EQ(log->Take(),
               (std::vector<std::string>{"call RequestInterstitial " + kInterstitial, "event OnTryShowInterstitial"}));

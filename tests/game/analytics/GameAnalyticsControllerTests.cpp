@@ -11,7 +11,6 @@
 #include "game/flow/GameEvents.h"
 #include "game/flow/PrefsKeys.h"
 #include "game/progression/PlayerCarUpgradeSpeed.h"
-#include "game/progression/PlayerUpgradeSettingsSpeed.h"
 #include "game/services/AdvertisingManager.h"
 #include "game/services/AttributionManager.h"
 #include "game/services/GameAnalyticsController.h"
@@ -20,26 +19,13 @@
 #include "sdk/analytics/AnalyticsService.h"
 #include "sdk/attribution/AttributionSdk.h"
 #include "support/GameTestScene.h"
+#include "support/RemoteConfigBuilder.h"
 #include "support/StaticEvents.h"
+#include "support/UpgradesBuilder.h"
 
 namespace {
 struct AnalyticsTestTag {};
 }  // namespace
-
-template <>
-struct engine::Authoring<RemoteConfig, AnalyticsTestTag> {
-    static void Key(RemoteConfig& config, std::string key) { config._key = std::move(key); }
-};
-
-template <>
-struct engine::Authoring<RemoteConfigString, AnalyticsTestTag> {
-    static std::shared_ptr<RemoteConfigString> Make(std::string key, std::string defaultValue) {
-        auto config = std::make_shared<RemoteConfigString>();
-        Authoring<RemoteConfig, AnalyticsTestTag>::Key(*config, std::move(key));
-        config->_defaultValue = std::move(defaultValue);
-        return config;
-    }
-};
 
 template <>
 struct engine::Authoring<GameAnalyticsController, AnalyticsTestTag> {
@@ -52,16 +38,6 @@ struct engine::Authoring<GameAnalyticsController, AnalyticsTestTag> {
 template <>
 struct engine::Authoring<AttributionManager, AnalyticsTestTag> {
     static void ApiKey(AttributionManager& manager, std::string key) { manager._apiKey = std::move(key); }
-};
-
-template <>
-struct engine::Authoring<PlayerUpgradeSettingsSpeed, AnalyticsTestTag> {
-    static std::shared_ptr<const PlayerUpgradeSettings> Make(int levels) {
-        auto settings = std::make_shared<PlayerUpgradeSettingsSpeed>();
-        settings->_upgradeType = PlayerUpgradeType::Speed;
-        settings->_speedUpgradeInfos.resize(static_cast<std::size_t>(levels));
-        return settings;
-    }
 };
 
 namespace {
@@ -113,7 +89,7 @@ public:
         _controlType->Disable();
         _analytics.OnEventRecorded.Unsubscribe<&AnalyticsWorld::Analytics_OnEventRecorded>(this);
         _attribution.OnTrace.Unsubscribe<&AnalyticsWorld::Attribution_OnTrace>(this);
-        EXPECT_EQ(testing_support::StaticEventsWithHandlers(), std::vector<std::string>{});
+        testing_support::ExpectNoStaticEventHandlers();
     }
 
     /// The attribution manager of the main scene, with a key; it connects on its first frame.
@@ -150,7 +126,7 @@ private:
     sdk::AnalyticsService _analytics;
     sdk::AttributionSdk _attribution;
     std::shared_ptr<RemoteConfigString> _controlType =
-        engine::Authoring<RemoteConfigString, Tag>::Make("control_type_remote", "tap");
+        testing_support::SharedAuthoring<RemoteConfig>::Make<RemoteConfigString>("control_type_remote", "tap");
     std::vector<std::string> _entries;
 };
 
@@ -214,7 +190,7 @@ TEST(GameAnalyticsController, ConnectedAttributionGetsEachEventFirstWithItsFirst
     world.Prefs().SetInt(PrefsKeys::LEVEL_INDEX, 3);
     world.game.Step();  // the attribution manager's first frame connects
     PlayerCarUpgradeSpeed speed;
-    speed.Initialize(engine::Authoring<PlayerUpgradeSettingsSpeed, Tag>::Make(3), world.Prefs());
+    speed.Initialize(testing_support::SpeedUpgradeTable(std::vector<testing_support::UpgradeRow>(3)), world.Prefs());
 
     GameEvents::OnControlTypeConfigured.Raise("swipe");
     speed.Upgrade();

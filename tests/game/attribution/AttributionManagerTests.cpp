@@ -9,8 +9,8 @@
 #include "sdk/attribution/AttributionInstance.h"
 #include "sdk/attribution/AttributionKey.h"
 #include "sdk/attribution/AttributionSdk.h"
+#include "support/GameSceneTest.h"
 #include "support/GameTestScene.h"
-#include "support/StaticEvents.h"
 
 namespace {
 struct AttributionTestTag {};
@@ -27,7 +27,7 @@ namespace {
 const std::string kKey = "k3y-manager-9a8b7c6d";
 
 /// A scene with the attribution SDK; writes down every SDK call as "<call> <key fingerprint>".
-class AttributionManagerTest : public ::testing::Test {
+class AttributionManagerTest : public testing_support::GameSceneTest {
 protected:
     AttributionManagerTest() {
         attribution.OnTrace.Subscribe<&AttributionManagerTest::Attribution_OnTrace>(this);
@@ -35,10 +35,6 @@ protected:
     }
     ~AttributionManagerTest() override {
         attribution.OnTrace.Unsubscribe<&AttributionManagerTest::Attribution_OnTrace>(this);
-    }
-    void TearDown() override {
-        game.TearDown();
-        EXPECT_TRUE(testing_support::StaticEventsWithHandlers().empty());
     }
 
     AttributionManager& Manager(std::string key) {
@@ -50,7 +46,6 @@ protected:
 
     testing_support::TemporaryDirectory directory;
     sdk::AttributionSdk attribution{directory.Path(), [] { return sdk::LocalMilliseconds{}; }};
-    testing_support::GameTestScene game;
     std::vector<std::string> calls;
 
 private:

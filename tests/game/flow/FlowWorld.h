@@ -12,13 +12,9 @@
 #include <memory>
 #include <ostream>
 #include <string>
-#include <tuple>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "bezier/RoadMesh.h"
-#include "bezier/RoadPath.h"
 #include "engine/core/Log.h"
 #include "engine/media/Animator.h"
 #include "engine/media/Camera.h"
@@ -39,22 +35,25 @@
 #include "game/flow/RestartButton.h"
 #include "game/flow/StartLevelSceneSettings.h"
 #include "game/player/PlayerCar.h"
-#include "game/player/PlayerCarMovementSettings.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/progression/PlayerCarUpgradesController.h"
-#include "game/progression/PlayerUpgradeSettingsIncome.h"
-#include "game/progression/PlayerUpgradeSettingsAcceleration.h"
-#include "game/progression/PlayerUpgradeSettingsSpeed.h"
 #include "game/progression/ResultScreen.h"
 #include "game/services/RemoteConfigString.h"
 #include "game/traffic/TrafficController.h"
 #include "game/traffic/TrafficGenerator.h"
+#include "support/EventRecorder.h"
 #include "support/GameTestScene.h"
+#include "support/LevelBuilder.h"
+#include "support/PlayerCarBuilder.h"
+#include "support/RemoteConfigBuilder.h"
 #include "support/StaticEvents.h"
+#include "support/UpgradesBuilder.h"
 
 namespace {
 struct FlowTestTag {};
+/// For the one authoring both car sequence behaviours share.
+struct FlowCarSequenceTag {};
 }  // namespace
 
 inline void PrintTo(LevelState state, std::ostream* os) { *os << "LevelState " << static_cast<int>(state); }
@@ -63,12 +62,9 @@ inline void PrintTo(LevelState state, std::ostream* os) { *os << "LevelState " <
 
 template <>
 struct engine::Authoring<Level, FlowTestTag> {
+    /// What a level holds besides its road, which support/LevelBuilder.h lays.
     struct Fields {
         std::string id;
-        std::shared_ptr<const bezier::RoadPath> roadPath;
-        std::shared_ptr<const bezier::RoadMesh> roadMesh;
-        float targetDistance = 0.0f;
-        float startDistance = 0.0f;
         std::shared_ptr<const StartLevelSceneSettings> start;
         std::shared_ptr<const FinishLevelSceneSettings> finish;
         const engine::Template* finishPrefab = nullptr;
@@ -76,18 +72,10 @@ struct engine::Authoring<Level, FlowTestTag> {
     };
     static void Apply(Level& level, Fields fields) {
         level._id = std::move(fields.id);
-        level._roadPath = std::move(fields.roadPath);
-        level._roadMesh = std::move(fields.roadMesh);
-        level._targetDistance = fields.targetDistance;
-        level._startDistance = fields.startDistance;
         level._startLevelSceneSettings = std::move(fields.start);
         level._finishLevelSceneSettings = std::move(fields.finish);
         level._finishPrefab = fields.finishPrefab;
         level._fogCollor = fields.fog;
-    }
-    static void SetDistances(Level& level, float startDistance, float targetDistance) {
-        level._startDistance = startDistance;
-        level._targetDistance = targetDistance;
     }
 };
 
@@ -188,73 +176,16 @@ struct engine::Authoring<GameController, FlowTestTag> {
 };
 
 template <>
-struct engine::Authoring<PlayerController, FlowTestTag> {
-    static void Apply(PlayerController& controller, std::string controlType) {
-        controller._controlType = std::move(controlType);
-    }
-};
-
-template <>
-struct engine::Authoring<PlayerCar, FlowTestTag> {
-    static void Apply(PlayerCar& car, std::string id, std::shared_ptr<const PlayerCarMovementSettings> settings) {
-        car._id = std::move(id);
-        car._movementSettings = std::move(settings);
-    }
-};
-
-template <>
-struct engine::Authoring<PlayerCarMovementSettings, FlowTestTag> {
-    /// One gear up to `topSpeed` pulling 10 units/s², cruising at 20 units/s.
-    static std::shared_ptr<const PlayerCarMovementSettings> OneGear(float topSpeed) {
-        GearInfo gear;
-        gear._maxSpeed = topSpeed;
-        gear._curve = engine::Curve::Constant(1.0f);
-        gear._minAcceleration = 10.0f;
-        gear._maxAcceleration = 10.0f;
-        auto settings = std::make_shared<PlayerCarMovementSettings>();
-        settings->_averageSpeed = 20.0f;
-        settings->_leftOffsetDuration = 0.5f;
-        settings->_leftDurationBySpeedCurve = engine::Curve::Constant(1.0f);
-        settings->_rightOffsetDuration = 0.5f;
-        settings->_rightDurationBySpeedCurve = engine::Curve::Constant(1.0f);
-        settings->_contusionSpeed = 5.0f;
-        settings->_contusionDuration = 1.0f;
-        settings->_gearInfos = {gear};
-        return settings;
-    }
-};
-
-template <>
-struct engine::Authoring<RemoteConfigString, FlowTestTag> {
-    static std::shared_ptr<RemoteConfigString> Make(std::string key, std::string defaultValue) {
-        auto config = std::make_shared<RemoteConfigString>();
-        config->_key = std::move(key);
-        config->_defaultValue = std::move(defaultValue);
-        return config;
-    }
-};
-
-template <>
 struct engine::Authoring<TrafficController, FlowTestTag> {
     static void Apply(TrafficController& traffic, TrafficGenerator& generator) {
         traffic._trafficGenerator = generator;
     }
 };
 
-template <>
-struct engine::Authoring<PlayerCarLevelStartBehaviour, FlowTestTag> {
-    static void Apply(PlayerCarLevelStartBehaviour& behaviour, engine::GameObject& outCar, engine::GameObject& inCar,
-                      engine::Animator& animator, engine::GameObject& resultCamera) {
-        behaviour._outCarObject = outCar;
-        behaviour._inCarObject = inCar;
-        behaviour._animator = animator;
-        behaviour._resultCamera = resultCamera;
-    }
-};
-
-template <>
-struct engine::Authoring<PlayerCarLevelFinishBehaviour, FlowTestTag> {
-    static void Apply(PlayerCarLevelFinishBehaviour& behaviour, engine::GameObject& outCar, engine::GameObject& inCar,
+/// The start and the finish behaviours show and hide the same car parts.
+template <class CarSequenceBehaviour>
+struct engine::Authoring<CarSequenceBehaviour, FlowCarSequenceTag> {
+    static void Apply(CarSequenceBehaviour& behaviour, engine::GameObject& outCar, engine::GameObject& inCar,
                       engine::GameObject& resultCamera, engine::Animator& animator) {
         behaviour._outCarObject = outCar;
         behaviour._inCarObject = inCar;
@@ -263,33 +194,12 @@ struct engine::Authoring<PlayerCarLevelFinishBehaviour, FlowTestTag> {
     }
 };
 
-template <>
-struct engine::Authoring<PlayerCarUpgradesController, FlowTestTag> {
-    /// Speed, acceleration and income tables of one level each; speed and acceleration with these
-    /// coefficients.
-    static void Apply(PlayerCarUpgradesController& upgrades, float speedCoeff, float accelerationCoeff) {
-        auto speed = std::make_shared<PlayerUpgradeSettingsSpeed>();
-        speed->_upgradeType = PlayerUpgradeType::Speed;
-        speed->_typeName = "PlayerCarUpgradeSpeed";
-        speed->_speedUpgradeInfos.resize(1);
-        speed->_speedUpgradeInfos[0]._speedCoeff = speedCoeff;
-        auto acceleration = std::make_shared<PlayerUpgradeSettingsAcceleration>();
-        acceleration->_upgradeType = PlayerUpgradeType::Acceleration;
-        acceleration->_typeName = "PlayerCarUpgradeAcceleration";
-        acceleration->_accelerationUpgradeInfos.resize(1);
-        acceleration->_accelerationUpgradeInfos[0]._accelerationCoeff = accelerationCoeff;
-        auto income = std::make_shared<PlayerUpgradeSettingsIncome>();
-        income->_upgradeType = PlayerUpgradeType::Income;
-        income->_typeName = "PlayerCarUpgradeIncome";
-        income->_incomeUpgradeInfos.resize(1);
-        upgrades._upgradesSettings = {speed, acceleration, income};
-    }
-};
-
 namespace {
 
 template <class T>
 using Author = engine::Authoring<T, FlowTestTag>;
+using testing_support::Recorder;
+using testing_support::SharedAuthoring;
 
 constexpr float kDt = 1.0f / 64.0f;
 
@@ -341,17 +251,11 @@ public:
         engine::Log::SetSink([this](engine::LogLevel level, std::string_view message) {
             if (level != engine::LogLevel::Info) problems.emplace_back(message);
         });
-        bezier::RoadPathDescription straight;
-        straight.anchors.resize(2);
-        straight.anchors[1].position = {0.0f, 0.0f, 1000.0f};
-        roadPath = std::make_shared<const bezier::RoadPath>(straight);
-        roadMesh = std::make_shared<const bezier::RoadMesh>(*roadPath,
-                                                            bezier::RoadMeshSettings{kRoadWidth, 0.15f, 0.0f, 2.0f});
         SetStartSequence(Linear01(), 0.25f, 0.5f, 0.125f);
         // Coasting reaches the stop point half way through its 16 frames; the end camera takes 8.
         SetFinishSequence({kFinishDistance, engine::Curve::Linear({{0.0f, 0.0f}, {0.5f, 1.0f}}), 0.25f, kEndCamera,
                            Linear01(), 0.125f, 0.5f, 0.125f, kFinishCamera, 0.125f, Linear01()});
-        controlType = Author<RemoteConfigString>::Make("control_type_remote", "tap");
+        controlType = SharedAuthoring<RemoteConfig>::Make<RemoteConfigString>("control_type_remote", "tap");
         controlType->Enable(test.RemoteSettings());
     }
     FlowWorld(const FlowWorld&) = delete;
@@ -381,8 +285,12 @@ public:
             engine::GameObject& root = s.CreateObject("Main");
             engine::Transform* parent = &root.GetTransform();
 
-            Author<PlayerCarUpgradesController>::Apply(
-                s.CreateObject("Upgrades", parent).AddComponent<PlayerCarUpgradesController>(), kSpeedCoeff, 1.0f);
+            // Speed, acceleration and income tables of one level each.
+            testing_support::AddUpgradesRegistry(s,
+                                                 {testing_support::SpeedUpgradeTable({{.coeff = kSpeedCoeff}}),
+                                                  testing_support::AccelerationUpgradeTable({{.coeff = 1.0f}}),
+                                                  testing_support::IncomeUpgradeTable({testing_support::UpgradeRow{}})},
+                                                 parent);
 
             engine::GameObject& trafficObject = s.CreateObject("Traffic", parent);
             trafficController = &trafficObject.AddComponent<TrafficController>();
@@ -461,13 +369,13 @@ public:
     /// Tears the scene down and checks that no static event kept a handler.
     void TearDown() {
         test.TearDown();
-        EXPECT_EQ(testing_support::StaticEventsWithHandlers(), std::vector<std::string>{});
+        testing_support::ExpectNoStaticEventHandlers();
     }
 
     testing_support::GameTestScene test;
     std::shared_ptr<RemoteConfigString> controlType;
-    std::shared_ptr<const bezier::RoadPath> roadPath;
-    std::shared_ptr<const bezier::RoadMesh> roadMesh;
+    /// The straight road every level is laid on.
+    const testing_support::Road road = testing_support::StraightRoad(1000.0f, {kRoadWidth, 0.15f, 0.0f, 2.0f});
     std::shared_ptr<const StartLevelSceneSettings> startSettings;
     std::shared_ptr<const FinishLevelSceneSettings> finishSettings;
     /// Warnings and errors logged since the world was made.
@@ -501,16 +409,22 @@ private:
             const engine::Template& level =
                 templates.emplace_back(id, [this, id, &finish](engine::Scene& s) -> engine::GameObject& {
                     engine::GameObject& root = s.CreateObject(id);
-                    Author<Level>::Apply(root.AddComponent<Level>(),
-                                         {id, roadPath, roadMesh, kTargetDistance, kStartDistance, startSettings,
-                                          finishSettings, &finish, engine::Color{0.1f, 0.2f, 0.3f, 1.0f}});
+                    Level& level = root.AddComponent<Level>();
+                    SharedAuthoring<Level>::LayRoad(level, road, kStartDistance, kTargetDistance);
+                    Author<Level>::Apply(level, {id, startSettings, finishSettings, &finish,
+                                                 engine::Color{0.1f, 0.2f, 0.3f, 1.0f}});
                     return root;
                 });
             levelTemplates.push_back({&level, id});
         }
 
         auto animatorController = std::make_shared<const engine::AnimatorController>(CarAnimatorController());
-        const auto movementSettings = Author<PlayerCarMovementSettings>::OneGear(kTopSpeed);
+        // One gear up to the top speed pulling 10 units/s², cruising at 20 units/s.
+        const auto movementSettings = SharedAuthoring<PlayerCarMovementSettings>::Make(
+            {.averageSpeed = 20.0f,
+             .rightOffsetDuration = 0.5f,
+             .contusionDuration = 1.0f,
+             .gears = {{kTopSpeed, 1.0f, 10.0f, 10.0f}}});
         for (const std::string& id : {GameController::kTapCarId, GameController::kSwipeCarId}) {
             carTemplates.push_back(&templates.emplace_back(
                 id, [id, animatorController, movementSettings](engine::Scene& s) -> engine::GameObject& {
@@ -523,7 +437,7 @@ private:
             const engine::Template& controller = templates.emplace_back(
                 "controller_" + controlType, [controlType](engine::Scene& s) -> engine::GameObject& {
                     engine::GameObject& root = s.CreateObject("controller_" + controlType);
-                    Author<PlayerController>::Apply(root.AddComponent<PlayerController>(), controlType);
+                    SharedAuthoring<PlayerController>::Apply(root.AddComponent<PlayerController>(), controlType);
                     root.AddComponent<PlayerMovementController>();
                     root.AddComponent<PlayerLevelStatesController>();
                     return root;
@@ -550,7 +464,7 @@ private:
                                        const std::shared_ptr<const engine::AnimatorController>& animatorController,
                                        const std::shared_ptr<const PlayerCarMovementSettings>& movementSettings) {
         engine::GameObject& root = s.CreateObject(id);
-        Author<PlayerCar>::Apply(root.AddComponent<PlayerCar>(), id, movementSettings);
+        SharedAuthoring<PlayerCar>::Apply(root.AddComponent<PlayerCar>(), id, movementSettings);
         engine::GameObject& outCar = s.CreateObject("OutCar", &root.GetTransform());
         engine::GameObject& inCar = s.CreateObject("InCar", &root.GetTransform());
         engine::GameObject& resultCamera = s.CreateObject("ResultCamera", &root.GetTransform());
@@ -559,10 +473,10 @@ private:
         camera.GetTransform().SetLocalPosition(kDrivingCamera.position);
         camera.GetTransform().SetLocalRotation(kDrivingCamera.rotation);
         auto& animator = root.AddComponent<engine::Animator>(animatorController);
-        Author<PlayerCarLevelStartBehaviour>::Apply(root.AddComponent<PlayerCarLevelStartBehaviour>(), outCar, inCar,
-                                                    animator, resultCamera);
-        Author<PlayerCarLevelFinishBehaviour>::Apply(root.AddComponent<PlayerCarLevelFinishBehaviour>(), outCar, inCar,
-                                                     resultCamera, animator);
+        engine::Authoring<PlayerCarLevelStartBehaviour, FlowCarSequenceTag>::Apply(
+            root.AddComponent<PlayerCarLevelStartBehaviour>(), outCar, inCar, resultCamera, animator);
+        engine::Authoring<PlayerCarLevelFinishBehaviour, FlowCarSequenceTag>::Apply(
+            root.AddComponent<PlayerCarLevelFinishBehaviour>(), outCar, inCar, resultCamera, animator);
         root.AddComponent<StateLog>();
         return root;
     }
@@ -583,29 +497,6 @@ private:
         auto& manager = ui.AddComponent<GUIManager>();
         Author<GUIManager>::Apply(manager, {mainScreen, gameScreen, resultScreen});
     }
-};
-
-}  // namespace
-
-namespace {
-
-/// Records every raise of a static event while it lives.
-template <class... Args>
-class Recorder {
-public:
-    explicit Recorder(engine::Event<Args...>& event) : _event(event) {
-        _event.template Subscribe<&Recorder::Record>(this);
-    }
-    Recorder(const Recorder&) = delete;
-    Recorder& operator=(const Recorder&) = delete;
-    ~Recorder() { _event.template Unsubscribe<&Recorder::Record>(this); }
-
-    void Record(Args... args) { calls.emplace_back(args...); }
-
-    std::vector<std::tuple<std::decay_t<Args>...>> calls;
-
-private:
-    engine::Event<Args...>& _event;
 };
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(LevelTest, LaysOutTheStartSceneAndPlacesTheFinishBeyondTheStopPoint) {
 
     // The movement model put the controller in the safe lane at the start distance; the start
     // scene shifted it by the authored offset and put the camera at the start view.
-    const bezier::RoadSample start = world.roadPath->SampleAtDistance(FlowWorld::kStartDistance);
+    const bezier::RoadSample start = world.road.path->SampleAtDistance(FlowWorld::kStartDistance);
     ExpectNear(world.Controller().GetTransform().Position(),
                start.point + start.normal * (FlowWorld::kRoadWidth * 0.5f) + FlowWorld::kStartOffset);
     ExpectNear(world.CameraTransform().LocalPosition(), FlowWorld::kStartCamera.position);
@@ -52,7 +52,7 @@ TEST_F(LevelTest, LaysOutTheStartSceneAndPlacesTheFinishBeyondTheStopPoint) {
     const engine::GameObject* finish = level.GetGameObject().FindChild("Finish");
     ASSERT_NE(finish, nullptr);
     const bezier::RoadSample beyond =
-        world.roadPath->SampleAtDistance(FlowWorld::kTargetDistance + FlowWorld::kFinishDistance + 10.0f);
+        world.road.path->SampleAtDistance(FlowWorld::kTargetDistance + FlowWorld::kFinishDistance + 10.0f);
     ExpectNear(finish->GetTransform().Position(), beyond.point + beyond.normal * 8.0f + engine::Vectors::Up * 1.55f);
     ExpectSameRotation(finish->GetTransform().Rotation(), beyond.rotation * engine::Euler(180.0f, 0.0f, 90.0f));
 }
@@ -259,7 +259,7 @@ TEST(LevelProgress, IsZeroForATargetThatDoesNotLieBeyondTheStart) {
     testing_support::GameTestScene test;
     for (const float target : {20.0f, 10.0f}) {
         Level& level = test.Scene().CreateObject("level").AddComponent<Level>();
-        Author<Level>::SetDistances(level, 20.0f, target);
+        SharedAuthoring<Level>::Distances(level, 20.0f, target);
         EXPECT_EQ(level.CurrentProgress(), 0.0f) << "target " << target;
     }
 }

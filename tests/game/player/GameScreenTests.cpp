@@ -14,8 +14,7 @@
 #include "game/flow/GameEvents.h"
 #include "game/flow/TutorialEvents.h"
 #include "game/player/GameScreen.h"
-#include "support/GameTestScene.h"
-#include "support/StaticEvents.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 struct GameScreenTestContent {};
@@ -58,7 +57,7 @@ private:
     }
 };
 
-class GameScreenTest : public ::testing::Test {
+class GameScreenTest : public testing_support::GameSceneTest {
 protected:
     void SetUp() override {
         game.Scene().Construct([this](engine::Scene& built) -> engine::GameObject& {
@@ -78,16 +77,10 @@ protected:
         });
     }
 
-    void TearDown() override {
-        game.TearDown();
-        EXPECT_TRUE(testing_support::StaticEventsWithHandlers().empty());
-    }
-
     [[nodiscard]] bool ImageShown() const { return image->GetGameObject().ActiveSelf(); }
     [[nodiscard]] bool FingerShown() const { return finger->ActiveSelf(); }
     void SetScreenShown(bool shown) { screen->GetGameObject().SetActive(shown); }
 
-    testing_support::GameTestScene game;
     GameScreen* screen = nullptr;
     engine::Image* image = nullptr;
     engine::Text* message = nullptr;

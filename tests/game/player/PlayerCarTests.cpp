@@ -61,8 +61,7 @@ TEST_F(PlayerCarContacts, IgnoresVolumesWithoutAKindAndBodiesWithoutATrafficCar)
     engine::BoxCollider& untaggedBox = untagged.AddComponent<engine::BoxCollider>();
 
     engine::GameObject& stray = Scene().CreateObject("StrayBody");
-    engine::Authoring<TrafficCarCollider, PlayerTestContent>::Apply(stray.AddComponent<TrafficCarCollider>(),
-                                                                    Kind::Collision);
+    SharedAuthoring<TrafficCarCollider>::Kind(stray.AddComponent<TrafficCarCollider>(), Kind::Collision);
     engine::BoxCollider& strayBox = stray.AddComponent<engine::BoxCollider>();
 
     for (engine::Collider* collider : {static_cast<engine::Collider*>(&untaggedBox), static_cast<engine::Collider*>(&strayBox)}) {

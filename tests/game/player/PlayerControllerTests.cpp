@@ -36,7 +36,7 @@ TEST_F(PlayerControllerAttempts, InitializeParentsTheCarUnderTheRootAndInitialis
     root.GetTransform().SetLocalPosition({0.0f, 1.0f, -2.0f});
     object.AddComponent<ProbeComponent>("first", log);
     auto& other = object.AddComponent<PlayerController>();
-    engine::Authoring<PlayerController, PlayerTestContent>::Apply(other, root.GetTransform());
+    SharedAuthoring<PlayerController>::Apply(other, "tap", &root.GetTransform());
     object.AddComponent<NotAPlayerComponent>();
     object.AddComponent<ProbeComponent>("second", log);
 

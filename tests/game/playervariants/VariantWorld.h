@@ -15,17 +15,8 @@ void LiftFinger() { GameScreen::OnActivityChanged.Raise(false); }
 template <class Movement>
 class VariantWorld : public PlayerWorld {
 protected:
-    void SetUp() override {
-        auto& registry = Scene().CreateObject("Upgrades").AddComponent<PlayerCarUpgradesController>();
-        engine::Authoring<PlayerCarUpgradesController, PlayerTestContent>::Apply(registry, kSpeedCoeff, kAccelerationCoeff);
-        registry.Initialize();
-
-        level = &AddLevel();
-        car = &AddPlayerCar();
-        engine::GameObject& controllerObject = Scene().CreateObject("PlayerController");
-        controller = &controllerObject.AddComponent<PlayerController>();
+    void AddPlayerComponents(engine::GameObject& controllerObject) override {
         variant = &controllerObject.AddComponent<Movement>();
-        controller->Initialize(*car, *level);
     }
 
     [[nodiscard]] float TimeScale() { return Scene().GetTime().TimeScale(); }

@@ -13,6 +13,7 @@
 #include "engine/media/Animator.h"
 #include "game/presentation/PlayerCarAnimations.h"
 #include "game/traffic/TrafficCar.h"
+#include "support/TrafficCarBuilder.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ struct engine::Authoring<PlayerCarAnimations, CarAnimationsContent> {
         animations._tachometerAnimator = tachometer;
         animations._tachometerArrowAnimator = tachometerArrow;
     }
-};
-
-template <>
-struct engine::Authoring<TrafficCar, CarAnimationsContent> {
-    static void Apply(TrafficCar& trafficCar, engine::Transform& carBody) { trafficCar._carTransform = carBody; }
 };
 
 namespace {
@@ -109,7 +105,7 @@ TEST_F(CarAnimations, CrashShakesTheBodyTowardsTheSideOfTheHit) {
     trafficRoot.GetTransform().SetPosition(car->GetTransform().Position() - car->GetTransform().Forward() * 50.0f);
     engine::GameObject& trafficBody = Scene().CreateObject("Body", &trafficRoot.GetTransform());
     TrafficCar& trafficCar = trafficRoot.AddComponent<TrafficCar>();
-    engine::Authoring<TrafficCar, CarAnimationsContent>::Apply(trafficCar, trafficBody.GetTransform());
+    SharedAuthoring<TrafficCar>::Wire(trafficCar, {.body = &trafficBody.GetTransform()});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.degreesRightOfForward << "°");

@@ -8,8 +8,7 @@
 #include "engine/scene/Authoring.h"
 #include "game/presentation/CarDefender.h"
 #include "game/presentation/ParticleSystemAutodestroyer.h"
-#include "support/GameTestScene.h"
-#include "support/StaticEvents.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
@@ -26,17 +25,7 @@ namespace {
 
 constexpr float kStep = 1.0f / 64.0f;
 
-class Effects : public ::testing::Test {
-protected:
-    void TearDown() override {
-        game.TearDown();
-        EXPECT_TRUE(testing_support::StaticEventsWithHandlers().empty());
-    }
-
-    engine::Scene& Scene() { return game.Scene(); }
-
-    testing_support::GameTestScene game;
-};
+using Effects = testing_support::GameSceneTest;
 
 TEST_F(Effects, CarDefenderBouncesTheBodyThatRunsIntoItStraightUp) {
     struct Case {

@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "bezier/RoadMesh.h"
-#include "bezier/RoadPath.h"
 #include "engine/math/Curve.h"
 #include "engine/media/AnimatorController.h"
 #include "engine/media/AudioSource.h"
@@ -27,8 +25,10 @@
 #include "game/player/PlayerMovementController.h"
 #include "game/presentation/PlayerCarFOVController.h"
 #include "game/presentation/PlayerCarSoundController.h"
-#include "support/GameTestScene.h"
-#include "support/StaticEvents.h"
+#include "support/GameSceneTest.h"
+#include "support/LevelBuilder.h"
+#include "support/PlayerCarBuilder.h"
+#include "support/TriggerHistoryController.h"
 
 namespace {
 
@@ -73,36 +73,10 @@ struct engine::Authoring<PlayerCarMovementSettings, PresentationWorldContent> {
     }
 };
 
-template <>
-struct engine::Authoring<Level, PresentationWorldContent> {
-    static void Apply(Level& level, PlayerController& playerController) {
-        bezier::RoadPathDescription straight;
-        straight.anchors = {{{0.0f, 0.0f, 0.0f}, {}, {}}, {{0.0f, 0.0f, 1000.0f}, {}, {}}};
-        auto path = std::make_shared<const bezier::RoadPath>(straight);
-        level._roadMesh = std::make_shared<const bezier::RoadMesh>(*path, bezier::RoadMeshSettings{.roadWidth = 8.0f});
-        level._roadPath = std::move(path);
-        level._targetDistance = 900.0f;
-        level._playerController = playerController;
-    }
-};
-
-template <>
-struct engine::Authoring<PlayerCar, PresentationWorldContent> {
-    static void Apply(PlayerCar& car, std::shared_ptr<const PlayerCarMovementSettings> settings) {
-        car._id = "player_car_1";
-        car._movementSettings = std::move(settings);
-    }
-};
-
-template <>
-struct engine::Authoring<PlayerController, PresentationWorldContent> {
-    static void Apply(PlayerController& controller, engine::Transform& root) {
-        controller._rootTransform = root;
-        controller._controlType = "tap";
-    }
-};
-
 namespace {
+
+using testing_support::SharedAuthoring;
+using testing_support::TriggerHistoryController;
 
 /// The movement model with its frame left to the test: nothing moves unless the test says so.
 class HandDrivenMovementController : public PlayerMovementController {
@@ -114,30 +88,6 @@ protected:
     void Update() override {}
 };
 
-/// A controller whose state names the triggers that fired so far, in order, separated by
-/// spaces ("none" before the first), for up to `depth` triggers.
-inline std::shared_ptr<const engine::AnimatorController> TriggerHistoryController(
-    const std::vector<std::string_view>& triggers, int depth) {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->name = "trigger history";
-    controller->triggers.assign(triggers.begin(), triggers.end());
-    controller->states.push_back({"none", {}});
-    std::vector<std::string> level{"none"};
-    for (int step = 0; step < depth; ++step) {
-        std::vector<std::string> next;
-        for (const std::string& from : level) {
-            for (std::string_view trigger : triggers) {
-                std::string to = from == "none" ? std::string(trigger) : from + " " + std::string(trigger);
-                controller->states.push_back({to, {}});
-                controller->transitions.push_back({from, to, std::string(trigger), {}, std::nullopt});
-                next.push_back(std::move(to));
-            }
-        }
-        level = std::move(next);
-    }
-    return controller;
-}
-
 /// A controller of states that are only ever posed by Play (their clips do not run on their own),
 /// after a first state "Rest".
 inline std::shared_ptr<const engine::AnimatorController> PosedStatesController(const std::vector<std::string_view>& states) {
@@ -148,7 +98,7 @@ inline std::shared_ptr<const engine::AnimatorController> PosedStatesController(c
     return controller;
 }
 
-class PresentationWorld : public ::testing::Test {
+class PresentationWorld : public testing_support::GameSceneTest {
 public:
     /// A binary fraction, so times add up exactly.
     static constexpr float kStep = 1.0f / 64.0f;
@@ -161,13 +111,6 @@ public:
 protected:
     void SetUp() override { Build(); }
 
-    void TearDown() override {
-        game.TearDown();
-        EXPECT_TRUE(testing_support::StaticEventsWithHandlers().empty())
-            << testing::PrintToString(testing_support::StaticEventsWithHandlers());
-    }
-
-    engine::Scene& Scene() { return game.Scene(); }
     void Step(int frames = 1) { game.Step(frames, kStep); }
 
     /// Moving by itself, as between the start and the finish sequences.
@@ -177,7 +120,6 @@ protected:
     }
     [[nodiscard]] const GearInfo& Gear(std::size_t index) const { return car->MovementSettings()->GearInfos()[index]; }
 
-    testing_support::GameTestScene game;
     Level* level = nullptr;
     PlayerCar* car = nullptr;
     engine::Camera* camera = nullptr;
@@ -191,21 +133,22 @@ private:
         engine::GameObject& controllerObject = Scene().CreateObject("PlayerController");
         engine::GameObject& root = Scene().CreateObject("CarRoot", &controllerObject.GetTransform());
         controller = &controllerObject.AddComponent<PlayerController>();
-        engine::Authoring<PlayerController, PresentationWorldContent>::Apply(*controller, root.GetTransform());
+        SharedAuthoring<PlayerController>::Apply(*controller, "tap", &root.GetTransform());
         movement = &controllerObject.AddComponent<HandDrivenMovementController>();
         combo = &controllerObject.AddComponent<PlayerComboController>();
         controllerObject.AddComponent<PlayerCarFOVController>();
         controllerObject.AddComponent<PlayerCarSoundController>();
 
         level = &Scene().CreateObject("Level").AddComponent<Level>();
-        engine::Authoring<Level, PresentationWorldContent>::Apply(*level, *controller);
+        SharedAuthoring<Level>::LayRoad(*level, testing_support::StraightRoad(1000.0f), 20.0f, 900.0f);
+        SharedAuthoring<Level>::Player(*level, *controller);
 
         engine::GameObject& carObject = Scene().CreateObject("PlayerCar");
         car = &carObject.AddComponent<PlayerCar>();
         // Scaled top speeds 25 and 50: the range runs from 60° and pitch 1 to 100° and pitch 3.
-        engine::Authoring<PlayerCar, PresentationWorldContent>::Apply(
-            *car, engine::Authoring<PlayerCarMovementSettings, PresentationWorldContent>::Make(
-                      {{20.0f, 60.0f, 80.0f, 1.0f, 2.0f}, {40.0f, 80.0f, 100.0f, 2.0f, 3.0f}}));
+        SharedAuthoring<PlayerCar>::Apply(*car, "player_car_1",
+                                          engine::Authoring<PlayerCarMovementSettings, PresentationWorldContent>::Make(
+                                              {{20.0f, 60.0f, 80.0f, 1.0f, 2.0f}, {40.0f, 80.0f, 100.0f, 2.0f, 3.0f}}));
         engineSound = &carObject.AddComponent<engine::AudioSource>();
         engineSound->SetPitch(kAuthoredPitch);
         camera = &Scene().CreateObject("Camera", &carObject.GetTransform()).AddComponent<engine::Camera>();

@@ -12,140 +12,38 @@
 #include "game/progression/PlayerCarUpgradeIncome.h"
 #include "game/progression/PlayerCarUpgradeSpeed.h"
 #include "game/progression/PlayerCarUpgradesController.h"
-#include "game/progression/PlayerUpgradeSettingsAcceleration.h"
-#include "game/progression/PlayerUpgradeSettingsIncome.h"
-#include "game/progression/PlayerUpgradeSettingsSpeed.h"
-#include "support/GameTestScene.h"
-#include "support/StaticEvents.h"
-
-namespace {
-struct UpgradeTestTag {};
-
-/// One table row: the price of reaching the level and the coefficient in force at it.
-struct Row {
-    double price;
-    double coeff;
-};
-}  // namespace
-
-template <>
-struct engine::Authoring<PlayerUpgradeSettings, UpgradeTestTag> {
-    static void Name(PlayerUpgradeSettings& settings, PlayerUpgradeType type, std::string typeName) {
-        settings._upgradeType = type;
-        settings._typeName = std::move(typeName);
-    }
-};
-
-template <>
-struct engine::Authoring<SpeedUpgradeInfo, UpgradeTestTag> {
-    static void Fill(SpeedUpgradeInfo& info, const Row& row) {
-        info._price = row.price;
-        info._speedCoeff = static_cast<float>(row.coeff);
-    }
-};
-
-template <>
-struct engine::Authoring<PlayerUpgradeSettingsSpeed, UpgradeTestTag> {
-    static void Rows(PlayerUpgradeSettingsSpeed& settings, const std::vector<Row>& rows) {
-        for (const Row& row : rows) {
-            SpeedUpgradeInfo info;
-            Authoring<SpeedUpgradeInfo, UpgradeTestTag>::Fill(info, row);
-            settings._speedUpgradeInfos.push_back(info);
-        }
-    }
-};
-template <>
-struct engine::Authoring<AccelerationUpgradeInfo, UpgradeTestTag> {
-    static void Fill(AccelerationUpgradeInfo& info, const Row& row) {
-        info._price = row.price;
-        info._accelerationCoeff = static_cast<float>(row.coeff);
-    }
-};
-template <>
-struct engine::Authoring<PlayerUpgradeSettingsAcceleration, UpgradeTestTag> {
-    static void Rows(PlayerUpgradeSettingsAcceleration& settings, const std::vector<Row>& rows) {
-        for (const Row& row : rows) {
-            AccelerationUpgradeInfo info;
-            Authoring<AccelerationUpgradeInfo, UpgradeTestTag>::Fill(info, row);
-            settings._accelerationUpgradeInfos.push_back(info);
-        }
-    }
-};
-
-template <>
-struct engine::Authoring<IncomeUpgradeInfo, UpgradeTestTag> {
-    static void Fill(IncomeUpgradeInfo& info, const Row& row) {
-        info._price = row.price;
-        info._incomeCoeff = row.coeff;
-    }
-};
-template <>
-struct engine::Authoring<PlayerUpgradeSettingsIncome, UpgradeTestTag> {
-    static void Rows(PlayerUpgradeSettingsIncome& settings, const std::vector<Row>& rows) {
-        for (const Row& row : rows) {
-            IncomeUpgradeInfo info;
-            Authoring<IncomeUpgradeInfo, UpgradeTestTag>::Fill(info, row);
-            settings._incomeUpgradeInfos.push_back(info);
-        }
-    }
-};
-
-template <>
-struct engine::Authoring<PlayerCarUpgradesController, UpgradeTestTag> {
-    static void Settings(PlayerCarUpgradesController& registry,
-                         std::vector<std::shared_ptr<const PlayerUpgradeSettings>> settings) {
-        registry._upgradesSettings = std::move(settings);
-    }
-};
+#include "support/GameSceneTest.h"
+#include "support/UpgradesBuilder.h"
 
 namespace {
 
-/// An upgrade table of class `TSettings` for `type`, naming the upgrade class `typeName`.
-template <class TSettings>
-std::shared_ptr<const PlayerUpgradeSettings> Table(PlayerUpgradeType type, const std::string& typeName,
-                                                   const std::vector<Row>& rows) {
-    auto settings = std::make_shared<TSettings>();
-    engine::Authoring<PlayerUpgradeSettings, UpgradeTestTag>::Name(*settings, type, typeName);
-    engine::Authoring<TSettings, UpgradeTestTag>::Rows(*settings, rows);
-    return settings;
-}
+using testing_support::AccelerationUpgradeTable;
+using testing_support::IncomeUpgradeTable;
+using testing_support::SpeedUpgradeTable;
+using Row = testing_support::UpgradeRow;
 
 const std::vector<Row> kSpeedRows{{0.0, 1.0}, {100.0, 1.1}, {250.0, 1.25}};
 const std::vector<Row> kAccelerationRows{{0.0, 1.0}, {80.0, 1.5}};
 const std::vector<Row> kIncomeRows{{0.0, 2.0}};
 
-std::shared_ptr<const PlayerUpgradeSettings> SpeedTable() {
-    return Table<PlayerUpgradeSettingsSpeed>(PlayerUpgradeType::Speed, "PlayerCarUpgradeSpeed", kSpeedRows);
-}
-std::shared_ptr<const PlayerUpgradeSettings> AccelerationTable() {
-    return Table<PlayerUpgradeSettingsAcceleration>(PlayerUpgradeType::Acceleration, "PlayerCarUpgradeAcceleration",
-                                                    kAccelerationRows);
-}
-std::shared_ptr<const PlayerUpgradeSettings> IncomeTable() {
-    return Table<PlayerUpgradeSettingsIncome>(PlayerUpgradeType::Income, "PlayerCarUpgradeIncome", kIncomeRows);
-}
+std::shared_ptr<const PlayerUpgradeSettings> SpeedTable() { return SpeedUpgradeTable(kSpeedRows); }
+std::shared_ptr<const PlayerUpgradeSettings> AccelerationTable() { return AccelerationUpgradeTable(kAccelerationRows); }
+std::shared_ptr<const PlayerUpgradeSettings> IncomeTable() { return IncomeUpgradeTable(kIncomeRows); }
 
-class UpgradeTest : public ::testing::Test {
+class UpgradeTest : public testing_support::GameSceneTest {
 protected:
-    void TearDown() override {
-        game.TearDown();
-        EXPECT_TRUE(testing_support::StaticEventsWithHandlers().empty());
-    }
 
-    PlayerCarUpgradesController& Registry(std::vector<std::shared_ptr<const PlayerUpgradeSettings>> settings) {
-        auto& registry = game.Scene().CreateObject("upgrades").AddComponent<PlayerCarUpgradesController>();
-        engine::Authoring<PlayerCarUpgradesController, UpgradeTestTag>::Settings(registry, std::move(settings));
+    PlayerCarUpgradesController& Registry(testing_support::UpgradeTables tables) {
+        PlayerCarUpgradesController& registry = testing_support::AddUpgradesRegistry(game.Scene(), std::move(tables));
         registry.Initialize();
         return registry;
     }
 
-    testing_support::GameTestScene game;
 };
 
 TEST_F(UpgradeTest, FreshInstallStartsEveryUpgradeAtLevelOneInTheOrderOfTheTables) {
     PlayerCarUpgradesController& registry = Registry(
-        {IncomeTable(), Table<PlayerUpgradeSettingsSpeed>(PlayerUpgradeType::Speed, "PlayerCarTurbo", kSpeedRows),
-         SpeedTable(), AccelerationTable()});
+        {IncomeTable(), SpeedUpgradeTable(kSpeedRows, "PlayerCarTurbo"), SpeedTable(), AccelerationTable()});
     registry.Initialize();  // a second call changes nothing
 
     const auto& upgrades = registry.Upgrades();

@@ -17,15 +17,15 @@
 #include "engine/ui/UISystem.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/PrefsKeys.h"
-#include "game/progression/PlayerCarUpgradesController.h"
-#include "game/progression/PlayerUpgradeSettingsIncome.h"
 #include "game/progression/ResultScreen.h"
 #include "game/services/AdvertisingManager.h"
 #include "game/services/RemoteConfigInt.h"
 #include "game/services/UnitIds.h"
 #include "sdk/ads/AdsSdk.h"
+#include "support/AdvertisingBuilder.h"
 #include "support/GameTestScene.h"
 #include "support/StaticEvents.h"
+#include "support/UpgradesBuilder.h"
 
 namespace {
 struct ResultTestTag {};
@@ -78,42 +78,11 @@ struct engine::Authoring<RemoteConfigInt, ResultTestTag> {
     }
 };
 
-template <>
-struct engine::Authoring<Advertising::UnitIds, ResultTestTag> {
-    static std::shared_ptr<const Advertising::UnitIds> Make() {
-        auto ids = std::make_shared<Advertising::UnitIds>();
-        ids->_interstitialUnitId = kInterstitialUnit;
-        ids->_rewardedUnitId = kRewardedUnit;
-        ids->_bannerUnitId = "banner-unit";
-        return ids;
-    }
-};
-
-template <>
-struct engine::Authoring<Advertising::AdvertisingManager, ResultTestTag> {
-    static void Apply(Advertising::AdvertisingManager& manager, std::shared_ptr<const Advertising::UnitIds> ids) {
-        manager._unitIds = std::move(ids);
-    }
-};
-
-template <>
-struct engine::Authoring<PlayerCarUpgradesController, ResultTestTag> {
-    /// A registry whose only upgrade is an income upgrade of one level with `incomeCoeff`.
-    static void Apply(PlayerCarUpgradesController& registry, std::optional<double> incomeCoeff) {
-        if (!incomeCoeff) return;
-        auto income = std::make_shared<PlayerUpgradeSettingsIncome>();
-        income->_upgradeType = PlayerUpgradeType::Income;
-        income->_typeName = "PlayerCarUpgradeIncome";
-        income->_incomeUpgradeInfos.resize(1);
-        income->_incomeUpgradeInfos[0]._incomeCoeff = *incomeCoeff;
-        registry._upgradesSettings = {income};
-    }
-};
-
 namespace {
 
 template <class T>
 using Author = engine::Authoring<T, ResultTestTag>;
+using testing_support::SharedAuthoring;
 
 /// The tiers of the worked example.
 const std::vector<Tier> kExampleTiers{{0.0f, 10}, {0.5f, 20}, {0.8f, 40}};
@@ -194,12 +163,13 @@ public:
         game.Prefs().SetInt(PrefsKeys::SOFT_CURRENCY, setup.balance);
         game.Prefs().SetInt(PrefsKeys::LEVEL_INDEX, setup.levelIndex);
 
-        auto& registry = scene.CreateObject("Upgrades").AddComponent<PlayerCarUpgradesController>();
-        Author<PlayerCarUpgradesController>::Apply(registry, setup.incomeCoeff);
-        registry.Initialize();
+        // The only upgrade, if any, is an income upgrade of one level.
+        testing_support::UpgradeTables tables;
+        if (setup.incomeCoeff) tables.push_back(testing_support::IncomeUpgradeTable({{.coeff = *setup.incomeCoeff}}));
+        testing_support::AddUpgradesRegistry(scene, std::move(tables)).Initialize();
 
-        const auto unitIds = Author<Advertising::UnitIds>::Make();
-        Author<Advertising::AdvertisingManager>::Apply(
+        const auto unitIds = SharedAuthoring<Advertising::UnitIds>::Make(kInterstitialUnit, kRewardedUnit, "banner-unit");
+        SharedAuthoring<Advertising::AdvertisingManager>::UnitIds(
             scene.CreateObject("Ads").AddComponent<Advertising::AdvertisingManager>(), unitIds);
         ads.Initialize();
 
@@ -217,7 +187,7 @@ public:
     void TearDown() {
         happenings.reset();
         game.TearDown();
-        EXPECT_THAT(testing_support::StaticEventsWithHandlers(), ::testing::IsEmpty());
+        testing_support::ExpectNoStaticEventHandlers();
     }
 
     /// Frames of the game and of the ad network, as the application runs them.

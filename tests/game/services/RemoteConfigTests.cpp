@@ -10,47 +10,12 @@
 #include "game/services/RemoteConfigInt.h"
 #include "game/services/RemoteConfigString.h"
 #include "game/services/RemoteSettingsController.h"
-#include "support/GameTestScene.h"
-#include "support/StaticEvents.h"
+#include "support/GameSceneTest.h"
+#include "support/RemoteConfigBuilder.h"
 
 namespace {
 struct RemoteConfigTestTag {};
 }  // namespace
-
-template <>
-struct engine::Authoring<RemoteConfig, RemoteConfigTestTag> {
-    static void Key(RemoteConfig& config, std::string key) { config._key = std::move(key); }
-};
-
-template <>
-struct engine::Authoring<RemoteConfigInt, RemoteConfigTestTag> {
-    static std::shared_ptr<RemoteConfigInt> Make(const std::string& key, int defaultValue) {
-        auto config = std::make_shared<RemoteConfigInt>();
-        Authoring<RemoteConfig, RemoteConfigTestTag>::Key(*config, key);
-        config->_defaultValue = defaultValue;
-        return config;
-    }
-};
-
-template <>
-struct engine::Authoring<RemoteConfigBool, RemoteConfigTestTag> {
-    static std::shared_ptr<RemoteConfigBool> Make(const std::string& key, bool defaultValue) {
-        auto config = std::make_shared<RemoteConfigBool>();
-        Authoring<RemoteConfig, RemoteConfigTestTag>::Key(*config, key);
-        config->_defaultValue = defaultValue;
-        return config;
-    }
-};
-
-template <>
-struct engine::Authoring<RemoteConfigString, RemoteConfigTestTag> {
-    static std::shared_ptr<RemoteConfigString> Make(const std::string& key, std::string defaultValue) {
-        auto config = std::make_shared<RemoteConfigString>();
-        Authoring<RemoteConfig, RemoteConfigTestTag>::Key(*config, key);
-        config->_defaultValue = std::move(defaultValue);
-        return config;
-    }
-};
 
 template <>
 struct engine::Authoring<RemoteSettingsController, RemoteConfigTestTag> {
@@ -62,12 +27,12 @@ struct engine::Authoring<RemoteSettingsController, RemoteConfigTestTag> {
 namespace {
 
 using Tag = RemoteConfigTestTag;
+using RemoteConfigs = testing_support::SharedAuthoring<RemoteConfig>;
 
-class RemoteConfigTest : public ::testing::Test {
+class RemoteConfigTest : public testing_support::GameSceneTest {
 protected:
     void TearDown() override {
-        game.TearDown();
-        EXPECT_TRUE(testing_support::StaticEventsWithHandlers().empty());
+        GameSceneTest::TearDown();
         EXPECT_TRUE(game.RemoteSettings().OnCompleted.IsEmpty());
     }
 
@@ -82,14 +47,13 @@ protected:
         return *object.GetComponent<RemoteSettingsController>();
     }
 
-    testing_support::GameTestScene game;
 };
 
 TEST_F(RemoteConfigTest, ValuesAreEmptyUntilEnabledThenTheRemoteValueOrTheDefault) {
     game.RemoteSettings().CompleteFetch({{"control", "swipe"}, {"rate_us", true}});
-    const auto threshold = engine::Authoring<RemoteConfigInt, Tag>::Make("level_to_show_interstitial", 3);
-    const auto control = engine::Authoring<RemoteConfigString, Tag>::Make("control", "tap");
-    const auto rateUs = engine::Authoring<RemoteConfigBool, Tag>::Make("rate_us", false);
+    const auto threshold = RemoteConfigs::Make<RemoteConfigInt>("level_to_show_interstitial", 3);
+    const auto control = RemoteConfigs::Make<RemoteConfigString>("control", "tap");
+    const auto rateUs = RemoteConfigs::Make<RemoteConfigBool>("rate_us", false);
 
     EXPECT_FALSE(threshold->Value().has_value());
     EXPECT_EQ(control->Value(), "");
@@ -102,7 +66,7 @@ TEST_F(RemoteConfigTest, ValuesAreEmptyUntilEnabledThenTheRemoteValueOrTheDefaul
 }
 
 TEST_F(RemoteConfigTest, EveryCompletedFetchIsReReadUntilDisabled) {
-    const auto threshold = engine::Authoring<RemoteConfigInt, Tag>::Make("level_to_show_interstitial", 3);
+    const auto threshold = RemoteConfigs::Make<RemoteConfigInt>("level_to_show_interstitial", 3);
     RemoteSettingsController& controller = Controller({threshold});
 
     game.RemoteSettings().CompleteFetch({{"level_to_show_interstitial", 5}});
@@ -116,19 +80,19 @@ TEST_F(RemoteConfigTest, EveryCompletedFetchIsReReadUntilDisabled) {
 }
 
 TEST_F(RemoteConfigTest, CompletionThatReportsNoUpdateStillReReads) {
-    const auto threshold = engine::Authoring<RemoteConfigInt, Tag>::Make("level_to_show_interstitial", 3);
+    const auto threshold = RemoteConfigs::Make<RemoteConfigInt>("level_to_show_interstitial", 3);
     Controller({threshold});
     // The service can hold values its completion does not announce as new (say, a cache it
     // loaded): re-pointing the authored key stands in for that here.
     game.RemoteSettings().CompleteFetch({{"cached_threshold", 9}});
-    engine::Authoring<RemoteConfig, Tag>::Key(*threshold, "cached_threshold");
+    RemoteConfigs::Key(*threshold, "cached_threshold");
 
     game.RemoteSettings().OnCompleted.Raise(false, false, 304);
     EXPECT_EQ(threshold->Value(), 9);
 }
 
 TEST_F(RemoteConfigTest, ConfigFreedWhileEnabledLeavesNoHandlerBehind) {
-    auto threshold = engine::Authoring<RemoteConfigInt, Tag>::Make("level_to_show_interstitial", 3);
+    auto threshold = RemoteConfigs::Make<RemoteConfigInt>("level_to_show_interstitial", 3);
     threshold->Enable(game.RemoteSettings());
     threshold.reset();
     EXPECT_TRUE(game.RemoteSettings().OnCompleted.IsEmpty());

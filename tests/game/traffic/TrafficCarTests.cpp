@@ -4,8 +4,8 @@
 #include "engine/physics/Collider.h"
 #include "game/traffic/TrafficCarInfo.h"
 #include "game/traffic/TrafficTestSupport.h"
+#include "support/GameSceneTest.h"
 #include "support/GameTestScene.h"
-#include "support/StaticEvents.h"
 
 namespace {
 
@@ -16,16 +16,12 @@ using namespace traffic_testing;
 
 constexpr float kFrame = testing_support::GameTestScene::kFrame;
 
-class TrafficCarTest : public ::testing::Test {
+class TrafficCarTest : public testing_support::GameSceneTest {
 protected:
-    void TearDown() override {
-        game.TearDown();
-        EXPECT_TRUE(testing_support::StaticEventsWithHandlers().empty());
-    }
 
     Level& MakeLevel(std::shared_ptr<const bezier::RoadPath> path) {
         Level& level = game.Scene().CreateObject("level").AddComponent<Level>();
-        engine::Authoring<Level, TrafficTestTag>::Road(level, std::move(path), kRoadWidth, 20.0f, 500.0f);
+        SharedAuthoring<Level>::LayRoad(level, MeshedRoad(std::move(path), {.roadWidth = kRoadWidth}), 20.0f, 500.0f);
         return level;
     }
 
@@ -46,7 +42,6 @@ protected:
         return !Part<engine::Rigidbody>(car).IsKinematic() && !car.GetGameObject().FindChild("colliders")->ActiveSelf();
     }
 
-    testing_support::GameTestScene game;
 };
 
 TEST_F(TrafficCarTest, StandsUprightInTheLaneOfItsDirectionOnACurve) {
@@ -86,7 +81,7 @@ TEST_F(TrafficCarTest, StandsUprightInTheLaneOfItsDirectionOnACurve) {
 }
 
 TEST_F(TrafficCarTest, DrivesFromTheLevelStartAndAnOncomingCarIsHeldAtThePathStart) {
-    Level& level = MakeLevel(StraightRoad(1000.0f));
+    Level& level = MakeLevel(StraightRoadPath(1000.0f));
     TrafficCar& sameDirection = MakeCar(level, 100.0f, 12.0f);
     TrafficCar& oncoming = MakeCar(level, 2.0f, -12.0f);
     struct UpdateLog {
@@ -112,7 +107,7 @@ TEST_F(TrafficCarTest, DrivesFromTheLevelStartAndAnOncomingCarIsHeldAtThePathSta
 }
 
 TEST_F(TrafficCarTest, BrakesOnceBackTwoUnitsAndStops) {
-    Level& level = MakeLevel(StraightRoad(1000.0f));
+    Level& level = MakeLevel(StraightRoadPath(1000.0f));
     constexpr float speed = 10.0f;
     constexpr float duration = 0.5f;
     // The routine's last value may be one frame short of its target, plus one frame's advance.
@@ -138,7 +133,7 @@ TEST_F(TrafficCarTest, BrakesOnceBackTwoUnitsAndStops) {
 }
 
 TEST_F(TrafficCarTest, BrakeOfNoDurationStopsWithoutMovingBack) {
-    Level& level = MakeLevel(StraightRoad(1000.0f));
+    Level& level = MakeLevel(StraightRoadPath(1000.0f));
     TrafficCar& car = MakeCar(level, 100.0f, 10.0f);
     level.OnLevelStarted.Raise();
 
@@ -149,7 +144,7 @@ TEST_F(TrafficCarTest, BrakeOfNoDurationStopsWithoutMovingBack) {
 }
 
 TEST_F(TrafficCarTest, AcceleratesTenUnitsAheadAndCanAccelerateAgainAfterwards) {
-    Level& level = MakeLevel(StraightRoad(1000.0f));
+    Level& level = MakeLevel(StraightRoadPath(1000.0f));
     constexpr float speed = 10.0f;
     constexpr float duration = 0.5f;
     TrafficCar& car = MakeCar(level, 100.0f, speed);
@@ -174,7 +169,7 @@ TEST_F(TrafficCarTest, AcceleratesTenUnitsAheadAndCanAccelerateAgainAfterwards) 
 }
 
 TEST_F(TrafficCarTest, HitIsKnockedAwayHorizontallyFromThePlayer) {
-    Level& level = MakeLevel(StraightRoad(1000.0f));
+    Level& level = MakeLevel(StraightRoadPath(1000.0f));
     struct Case {
         const char* name;
         Vector3 playerOffset;
@@ -201,7 +196,7 @@ TEST_F(TrafficCarTest, HitIsKnockedAwayHorizontallyFromThePlayer) {
 }
 
 TEST_F(TrafficCarTest, HitsWithinOneSecondOfRealTimeAreIgnored) {
-    Level& level = MakeLevel(StraightRoad(1000.0f));
+    Level& level = MakeLevel(StraightRoadPath(1000.0f));
     TrafficCar& car = MakeCar(level, 100.0f, 10.0f);
     game.Step();
     engine::Transform& player = PlayerAt(car, Vector3(0.0f, 0.0f, -4.0f));
@@ -223,7 +218,7 @@ TEST_F(TrafficCarTest, HitsWithinOneSecondOfRealTimeAreIgnored) {
 }
 
 TEST_F(TrafficCarTest, HitCarTumblesIntoTheCarAheadAndBlowsItUp) {
-    Level& level = MakeLevel(StraightRoad(1000.0f));
+    Level& level = MakeLevel(StraightRoadPath(1000.0f));
     RegisterExplosionEffect(game.Scene());
     TrafficCar& hit = MakeCar(level, 100.0f, 10.0f);
     TrafficCar& ahead = MakeCar(level, 100.0f + 4.0f + 1.5f, 10.0f);
@@ -239,7 +234,7 @@ TEST_F(TrafficCarTest, HitCarTumblesIntoTheCarAheadAndBlowsItUp) {
 }
 
 TEST_F(TrafficCarTest, OnlyACarThePlayerHitBlowsUpOthersWithItsBodyVolume) {
-    Level& level = MakeLevel(StraightRoad(1000.0f));
+    Level& level = MakeLevel(StraightRoadPath(1000.0f));
     enum class Source { Hit, BlownUp, Untouched };
     struct Case {
         const char* name;
@@ -285,7 +280,7 @@ TEST_F(TrafficCarTest, OnlyACarThePlayerHitBlowsUpOthersWithItsBodyVolume) {
 }
 
 TEST_F(TrafficCarTest, CarDestroyedBeforeTheLevelStartsIsNotStarted) {
-    Level& level = MakeLevel(StraightRoad(1000.0f));
+    Level& level = MakeLevel(StraightRoadPath(1000.0f));
     const std::size_t listenersBefore = level.OnLevelStarted.Count();
     TrafficCar& car = MakeCar(level, 100.0f, 10.0f);
     game.Scene().Destroy(&car.GetGameObject());

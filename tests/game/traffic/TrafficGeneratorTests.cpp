@@ -12,8 +12,7 @@
 #include "game/traffic/TrafficGeneratorSettings.h"
 #include "game/traffic/TrafficGeneratorSimple.h"
 #include "game/traffic/TrafficTestSupport.h"
-#include "support/GameTestScene.h"
-#include "support/StaticEvents.h"
+#include "support/GameSceneTest.h"
 
 namespace {
 
@@ -103,7 +102,7 @@ struct engine::Authoring<TrafficGeneratorSimple, TrafficTestTag> {
 
 namespace {
 
-class TrafficGeneratorTest : public ::testing::Test {
+class TrafficGeneratorTest : public testing_support::GameSceneTest {
 protected:
     TrafficGeneratorTest() {
         engine::Scene& scene = game.Scene();
@@ -119,16 +118,11 @@ protected:
         player = &playerObject.AddComponent<PlayerMovementController>();
     }
 
-    void TearDown() override {
-        game.TearDown();
-        EXPECT_TRUE(testing_support::StaticEventsWithHandlers().empty());
-    }
-
     /// A level on a long straight road, laid out for the stored level index `levelIndex`.
     Level& Generate(const std::vector<SettingsValues>& settings, float targetDistance, int levelIndex = 0) {
         Level& level = game.Scene().CreateObject("level").AddComponent<Level>();
-        engine::Authoring<Level, TrafficTestTag>::Road(level, road, kRoadWidth, 20.0f, targetDistance);
-        engine::Authoring<Level, TrafficTestTag>::Player(level, *playerController);
+        SharedAuthoring<Level>::LayRoad(level, MeshedRoad(road, {.roadWidth = kRoadWidth}), 20.0f, targetDistance);
+        SharedAuthoring<Level>::Player(level, *playerController);
         game.Prefs().SetInt(PrefsKeys::LEVEL_INDEX, levelIndex);
         engine::Authoring<TrafficGeneratorSimple, TrafficTestTag>::Settings(*generator, settings);
         controller->GenerateTraffic(level);
@@ -148,9 +142,8 @@ protected:
     const CarModel longModel{"long", 6.0f};
     const std::shared_ptr<const engine::Template> shortCar = CarTemplate(shortModel);
     const std::shared_ptr<const engine::Template> longCar = CarTemplate(longModel);
-    const std::shared_ptr<const bezier::RoadPath> road = StraightRoad(3000.0f);
+    const std::shared_ptr<const bezier::RoadPath> road = StraightRoadPath(3000.0f);
 
-    testing_support::GameTestScene game;
     TrafficController* controller = nullptr;
     TrafficGeneratorSimple* generator = nullptr;
     PlayerController* playerController = nullptr;

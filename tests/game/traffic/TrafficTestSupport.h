@@ -1,57 +1,22 @@
 #pragma once
-// Roads, levels and traffic car models for the traffic tests.
+// Traffic car models for the traffic tests, and the shared road and level builders they drive on.
 
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "bezier/RoadMesh.h"
-#include "bezier/RoadPath.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "game/flow/Level.h"
-#include "game/player/PlayerController.h"
 #include "game/traffic/CollisionDetector.h"
 #include "game/traffic/TrafficCar.h"
-#include "game/traffic/TrafficCarCollider.h"
 #include "game/traffic/TrafficCarPositionSwimmer.h"
+#include "support/LevelBuilder.h"
+#include "support/TrafficCarBuilder.h"
 
 namespace {
 struct TrafficTestTag {};
 }  // namespace
-
-template <>
-struct engine::Authoring<Level, TrafficTestTag> {
-    static void Road(Level& level, std::shared_ptr<const bezier::RoadPath> path, float roadWidth, float startDistance,
-                     float targetDistance) {
-        level._roadMesh =
-            std::make_shared<const bezier::RoadMesh>(*path, bezier::RoadMeshSettings{.roadWidth = roadWidth});
-        level._roadPath = std::move(path);
-        level._startDistance = startDistance;
-        level._targetDistance = targetDistance;
-    }
-    static void Player(Level& level, PlayerController& playerController) { level._playerController = playerController; }
-};
-
-template <>
-struct engine::Authoring<TrafficCarCollider, TrafficTestTag> {
-    static void Kind(TrafficCarCollider& volume, TrafficCarColliderType kind) { volume._trafficCarColliderType = kind; }
-};
-
-template <>
-struct engine::Authoring<TrafficCar, TrafficTestTag> {
-    static void Wire(TrafficCar& car, engine::Transform& body, engine::Transform& rear, engine::Transform& front,
-                     engine::Rigidbody& rigidbody, engine::GameObject& colliders, CollisionDetector& detector) {
-        car._carTransform = body;
-        car._minTransformPosition = rear;
-        car._maxTransformPosition = front;
-        car._rigidbody = rigidbody;
-        car._collidersObject = colliders;
-        car._collisionDetector = detector;
-    }
-};
 
 template <>
 struct engine::Authoring<TrafficCarPositionSwimmer, TrafficTestTag> {
@@ -66,19 +31,16 @@ struct engine::Authoring<TrafficCarPositionSwimmer, TrafficTestTag> {
 namespace traffic_testing {
 
 using engine::Vector3;
+using testing_support::AddChild;
+using testing_support::AddTrafficVolume;
+using testing_support::MeshedRoad;
+using testing_support::SharedAuthoring;
+using testing_support::StraightRoadPath;
 
 inline constexpr float kRoadWidth = 8.0f;
 /// The slot markers stand this far beyond either end of a model's body.
 inline constexpr float kSlotMargin = 0.5f;
 inline constexpr const char* kExplosionEffect = "NukeConeExplosionFire";
-
-/// A straight, flat road from the origin along +z.
-inline std::shared_ptr<const bezier::RoadPath> StraightRoad(float length) {
-    bezier::RoadPathDescription description;
-    description.anchors = {{Vector3(0.0f), std::nullopt, std::nullopt},
-                           {Vector3(0.0f, 0.0f, length), std::nullopt, std::nullopt}};
-    return std::make_shared<const bezier::RoadPath>(description);
-}
 
 /// A car model: body `length` long, standing at `templatePosition` when created, so that the
 /// generator's measurement by world z is tried away from the origin.
@@ -91,20 +53,6 @@ struct CarModel {
     [[nodiscard]] float Rear() const { return length * 0.5f + kSlotMargin; }
     [[nodiscard]] float SlotLength() const { return length + 2.0f * kSlotMargin; }
 };
-
-inline engine::GameObject& Child(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
-                                 const Vector3& localPosition = Vector3(0.0f)) {
-    engine::GameObject& child = scene.CreateObject(name, &parent.GetTransform());
-    child.GetTransform().SetLocalPosition(localPosition);
-    return child;
-}
-
-inline void Volume(engine::Scene& scene, engine::GameObject& colliders, const std::string& name,
-                   TrafficCarColliderType kind, const Vector3& localPosition, const Vector3& size) {
-    engine::GameObject& object = Child(scene, colliders, name, localPosition);
-    object.AddComponent<engine::BoxCollider>(size).SetTrigger(true);
-    engine::Authoring<TrafficCarCollider, TrafficTestTag>::Kind(object.AddComponent<TrafficCarCollider>(), kind);
-}
 
 /// A traffic car template shaped like the shipped ones: a kinematic body with a solid box, the
 /// Collision and Clear volumes (the Clear one behind the car) under "colliders", a collision
@@ -119,23 +67,27 @@ inline std::shared_ptr<const engine::Template> CarTemplate(const CarModel& model
         auto& swimmer = root.AddComponent<TrafficCarPositionSwimmer>();
 
         const float halfLength = model.length * 0.5f;
-        engine::GameObject& body = Child(scene, root, "body");
+        engine::GameObject& body = AddChild(scene, root, "body");
         body.AddComponent<engine::BoxCollider>(Vector3(1.8f, 1.4f, model.length));
-        engine::GameObject& rear = Child(scene, root, "slot_rear", Vector3(0.0f, 0.0f, -halfLength - kSlotMargin));
-        engine::GameObject& front = Child(scene, root, "slot_front", Vector3(0.0f, 0.0f, halfLength + kSlotMargin));
+        engine::GameObject& rear = AddChild(scene, root, "slot_rear", Vector3(0.0f, 0.0f, -halfLength - kSlotMargin));
+        engine::GameObject& front = AddChild(scene, root, "slot_front", Vector3(0.0f, 0.0f, halfLength + kSlotMargin));
 
-        engine::GameObject& colliders = Child(scene, root, "colliders");
-        Volume(scene, colliders, "collision", TrafficCarColliderType::Collision, Vector3(0.0f),
-               Vector3(2.0f, 1.5f, model.length));
-        Volume(scene, colliders, "clear", TrafficCarColliderType::Clear, Vector3(0.0f, 0.0f, -halfLength - 1.0f),
-               Vector3(3.0f, 2.0f, 1.0f));
+        engine::GameObject& colliders = AddChild(scene, root, "colliders");
+        AddTrafficVolume(scene, colliders, "collision", TrafficCarColliderType::Collision, Vector3(0.0f),
+                         Vector3(2.0f, 1.5f, model.length));
+        AddTrafficVolume(scene, colliders, "clear", TrafficCarColliderType::Clear,
+                         Vector3(0.0f, 0.0f, -halfLength - 1.0f), Vector3(3.0f, 2.0f, 1.0f));
 
-        engine::GameObject& detectorObject = Child(scene, root, "detector");
+        engine::GameObject& detectorObject = AddChild(scene, root, "detector");
         detectorObject.AddComponent<engine::BoxCollider>(Vector3(2.4f, 1.8f, model.length + 0.4f)).SetTrigger(true);
         auto& detector = detectorObject.AddComponent<CollisionDetector>();
 
-        engine::Authoring<TrafficCar, TrafficTestTag>::Wire(car, body.GetTransform(), rear.GetTransform(),
-                                                            front.GetTransform(), rigidbody, colliders, detector);
+        SharedAuthoring<TrafficCar>::Wire(car, {.body = &body.GetTransform(),
+                                                .rear = &rear.GetTransform(),
+                                                .front = &front.GetTransform(),
+                                                .rigidbody = &rigidbody,
+                                                .colliders = &colliders,
+                                                .detector = &detector});
         engine::Authoring<TrafficCarPositionSwimmer, TrafficTestTag>::Wire(swimmer, car, rear.GetTransform(),
                                                                            front.GetTransform());
         return root;

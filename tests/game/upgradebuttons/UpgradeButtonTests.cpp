@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,11 +20,10 @@
 #include "game/progression/GUIUpgradesController.h"
 #include "game/progression/IPlayerUpgrade.h"
 #include "game/progression/PlayerCarUpgradesController.h"
-#include "game/progression/PlayerUpgradeSettingsAcceleration.h"
-#include "game/progression/PlayerUpgradeSettingsIncome.h"
-#include "game/progression/PlayerUpgradeSettingsSpeed.h"
 #include "support/GameTestScene.h"
 #include "support/StaticEvents.h"
+#include "support/TriggerHistoryController.h"
+#include "support/UpgradesBuilder.h"
 
 namespace {
 struct UpgradeButtonTestTag {};
@@ -33,29 +31,6 @@ struct UpgradeButtonTestTag {};
 /// Prices of reaching each level, row 0 being level 1.
 using Prices = std::vector<double>;
 }  // namespace
-
-template <>
-struct engine::Authoring<PlayerCarUpgradesController, UpgradeButtonTestTag> {
-    static void Apply(PlayerCarUpgradesController& registry, const Prices& speed, const Prices& acceleration,
-                      const Prices& income) {
-        auto speedTable = std::make_shared<PlayerUpgradeSettingsSpeed>();
-        Name(*speedTable, PlayerUpgradeType::Speed, "PlayerCarUpgradeSpeed");
-        for (double price : speed) speedTable->_speedUpgradeInfos.emplace_back()._price = price;
-        auto accelerationTable = std::make_shared<PlayerUpgradeSettingsAcceleration>();
-        Name(*accelerationTable, PlayerUpgradeType::Acceleration, "PlayerCarUpgradeAcceleration");
-        for (double price : acceleration) accelerationTable->_accelerationUpgradeInfos.emplace_back()._price = price;
-        auto incomeTable = std::make_shared<PlayerUpgradeSettingsIncome>();
-        Name(*incomeTable, PlayerUpgradeType::Income, "PlayerCarUpgradeIncome");
-        for (double price : income) incomeTable->_incomeUpgradeInfos.emplace_back()._price = price;
-        registry._upgradesSettings = {speedTable, accelerationTable, incomeTable};
-    }
-
-private:
-    static void Name(PlayerUpgradeSettings& settings, PlayerUpgradeType type, std::string typeName) {
-        settings._upgradeType = type;
-        settings._typeName = std::move(typeName);
-    }
-};
 
 template <>
 struct engine::Authoring<GUIUpgradeButton, UpgradeButtonTestTag> {
@@ -85,31 +60,15 @@ namespace {
 
 template <class T>
 using Author = engine::Authoring<T, UpgradeButtonTestTag>;
+using testing_support::AccelerationUpgradeTable;
+using testing_support::AddUpgradesRegistry;
+using testing_support::IncomeUpgradeTable;
+using testing_support::PricedRows;
+using testing_support::SpeedUpgradeTable;
+using testing_support::TriggerHistoryController;
 
+/// In authored order; a button's animator shows up to three of them since it was last posed at "none".
 const std::vector<std::string_view> kButtonTriggers{"Selected", "Normal", "Disabled"};
-
-/// A controller whose state names the triggers that fired since it was last posed at "none",
-/// in authored order (Selected, Normal, Disabled), for up to three.
-std::shared_ptr<const engine::AnimatorController> TriggerHistoryController() {
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->name = "upgrade button";
-    controller->triggers.assign(kButtonTriggers.begin(), kButtonTriggers.end());
-    controller->states.push_back({"none", {}});
-    std::vector<std::string> level{"none"};
-    for (int depth = 0; depth < 3; ++depth) {
-        std::vector<std::string> next;
-        for (const std::string& from : level) {
-            for (std::string_view trigger : kButtonTriggers) {
-                std::string to = from == "none" ? std::string(trigger) : from + " " + std::string(trigger);
-                controller->states.push_back({to, {}});
-                controller->transitions.push_back({from, to, std::string(trigger), {}, std::nullopt});
-                next.push_back(std::move(to));
-            }
-        }
-        level = std::move(next);
-    }
-    return controller;
-}
 
 /// What one button shows.
 struct Shown {
@@ -152,9 +111,10 @@ public:
         engine::Scene& scene = game.Scene();
         game.Prefs().SetInt(PrefsKeys::SOFT_CURRENCY, setup.balance);
         if (setup.storedSpeedLevel != 0) game.Prefs().SetInt("Speed_upgrade", setup.storedSpeedLevel);
-        auto& registry = scene.CreateObject("Upgrades").AddComponent<PlayerCarUpgradesController>();
-        Author<PlayerCarUpgradesController>::Apply(registry, setup.speed, setup.acceleration, setup.income);
-        registry.Initialize();
+        AddUpgradesRegistry(scene, {SpeedUpgradeTable(PricedRows(setup.speed)),
+                                    AccelerationUpgradeTable(PricedRows(setup.acceleration)),
+                                    IncomeUpgradeTable(PricedRows(setup.income))})
+            .Initialize();
 
         // Built switched off and then shown, as the screen manager shows the main screen.
         panel = &scene.CreateObject("Upgrades panel");
@@ -177,7 +137,7 @@ public:
 
     void TearDown() {
         game.TearDown();
-        EXPECT_THAT(testing_support::StaticEventsWithHandlers(), ::testing::IsEmpty());
+        testing_support::ExpectNoStaticEventHandlers();
     }
 
     Button& Speed() { return buttons[0]; }
@@ -216,7 +176,7 @@ private:
     Button MakeButton(PlayerUpgradeType type) {
         engine::GameObject& object = Child(*panel, std::string(PlayerUpgradeTypeName(type)) + " button");
         Button button{};
-        button.animator = &object.AddComponent<engine::Animator>(TriggerHistoryController());
+        button.animator = &object.AddComponent<engine::Animator>(TriggerHistoryController(kButtonTriggers, 3));
         button.pressable = &object.AddComponent<engine::Button>();
         button.price = &Child(object, "Price").AddComponent<engine::Text>();
         button.level = &Child(object, "Level").AddComponent<engine::Text>();

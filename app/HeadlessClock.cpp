@@ -1,4 +1,4 @@
-#include "app/LocalClock.h"
+#include "app/HeadlessClock.h"
 
 #include <cmath>
 #include <ctime>
@@ -52,7 +52,11 @@ LocalTime CurrentLocalTime() {
            std::chrono::seconds{local.tm_sec};
 }
 
-std::chrono::local_time<std::chrono::milliseconds> LocalClock::Now() const {
+std::chrono::local_seconds HeadlessClock::Now() const {
+    return std::chrono::floor<std::chrono::seconds>(NowMilliseconds());
+}
+
+sdk::LocalMilliseconds HeadlessClock::NowMilliseconds() const {
     return _start + std::chrono::milliseconds{std::llround(_elapsedSeconds * 1000.0)};
 }
 
