@@ -48,7 +48,8 @@ TEST_F(DriveTest, AFirstLaunchDrivesLevelOneToTheResultAndTheNextLaunchOffersLev
 }
 
 TEST_F(DriveTest, SameSeedScriptAndContentGiveTheSameTraceWithAnAdShown) {
-    // The first launch's level, then a rewarded video closed before its end, then a plain claim.
+    // The first launch's level, then a rewarded video pressed on and closed before its end, then a
+    // plain claim.
     const auto script = Write("ads.jsonl", R"({"wait_for": {"screen": "Main"}, "timeout": 5}
 {"click": "TapToStartButton"}
 {"wait_for": {"event": "TutorialEvents.OnBeforeOvertake"}, "timeout": 60}
@@ -58,7 +59,10 @@ TEST_F(DriveTest, SameSeedScriptAndContentGiveTheSameTraceWithAnAdShown) {
 {"wait_for": {"screen": "Result"}, "timeout": 120}
 {"wait": 2}
 {"click": "AdsClaimButton"}
-{"wait": 6}
+{"wait": 3}
+{"press": [0.5, 0.7]}
+{"wait": 3}
+{"release": true}
 {"click": "AdCloseButton"}
 {"wait": 1}
 {"click": "ClaimButton"}
@@ -71,9 +75,15 @@ TEST_F(DriveTest, SameSeedScriptAndContentGiveTheSameTraceWithAnAdShown) {
     // Not EXPECT_EQ: a difference would print both traces whole.
     EXPECT_TRUE(first.Records() == second.Records());
 
-    // Closed early, the video pays nothing; the claim after it pays the single reward once.
+    // The ad takes the screen: the finger pressed on it reaches nothing of the game.
+    const long shown = first.Find(Ads("callback", "OnRewardedVideoShown"));
     const long closed = first.Find(Ads("callback", "OnRewardedVideoClosed"));
-    ASSERT_GT(closed, first.Find(Ads("callback", "OnRewardedVideoShown")));
+    ASSERT_GT(shown, 0);
+    ASSERT_GT(closed, shown);
+    EXPECT_EQ(first.Count(Event("GameScreen.OnPointerDowned"), shown, closed), 0);
+    EXPECT_EQ(first.Count(Event("GameScreen.OnActivityChanged"), shown, closed), 0);
+
+    // Closed early, the video pays nothing; the claim after it pays the single reward once.
     EXPECT_EQ(first.Count(Ads("callback", "OnRewardedVideoReceivedReward")), 0);
     EXPECT_EQ(first.Count(PrefsWrite("soft_currency_key"), 0, closed), 0);
     const std::vector<long> paid = first.FindAll(Event("GameEvents.OnSoftCurrencyChanged"));

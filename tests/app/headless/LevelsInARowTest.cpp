@@ -119,8 +119,12 @@ void LevelsInARowTest::ExpectEachFinishShowsTheResultAndEachClaimPaysAndRestarts
     }
     EXPECT_EQ(_trace.Count(Ads("call", "ShowInterstitial"), levels[0].start, levels[2].start), 0);
     const long interstitial = _trace.Find(Ads("callback", "OnInterstitialShown"), levels[2].start);
+    const long dismissed = _trace.Find(Ads("callback", "OnInterstitialDismissed"), interstitial);
     ASSERT_GT(interstitial, levels[2].start);
-    EXPECT_GT(_trace.Find(Ads("callback", "OnInterstitialDismissed"), interstitial), interstitial);
+    ASSERT_GT(dismissed, interstitial);
+    // The restart the claim asked for waits under the ad: the game is paused while it is shown.
+    EXPECT_EQ(_trace.Count(Type("state"), interstitial, dismissed), 0);
+    EXPECT_GT(_trace.Find(State("OutCar"), dismissed), dismissed);
 }
 
 void LevelsInARowTest::ExpectARewardedVideoWatchedToTheEndPaysThreeTimesTheReward() const {
