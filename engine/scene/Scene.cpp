@@ -58,11 +58,11 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject& Scene::Instantiate(const Template& recipe, Transform* parent, bool keepWorldPose) {
-    ++_buildDepth;
-    GameObject& root = recipe._recipe(*this);
-    if (parent) root.GetTransform().SetParent(parent, keepWorldPose);
-    FinishBuild(root);
-    return root;
+    return Construct([&](Scene& scene) -> GameObject& {
+        GameObject& root = recipe._recipe(scene);
+        if (parent) root.GetTransform().SetParent(parent, keepWorldPose);
+        return root;
+    });
 }
 
 void Scene::FinishBuild(GameObject& root) {

@@ -17,7 +17,7 @@ using engine::PrefValue;
 using engine::Prefs;
 using engine::StoreError;
 using engine::StoreLockedError;
-using store_test::ScratchDirectory;
+using testing_support::TemporaryDirectory;
 using testing::HasSubstr;
 
 namespace {
@@ -43,7 +43,7 @@ protected:
     std::vector<std::string> warnings;
 
 private:
-    ScratchDirectory _scratch;
+    TemporaryDirectory _scratch;
 };
 
 struct StoredValue {

@@ -13,7 +13,7 @@ namespace {
 std::filesystem::path Wal(std::filesystem::path file) { return file += "-wal"; }
 
 TEST(QuarantineStoreTest, NeverReplacesAnEarlierQuarantineFromTheSameSecond) {
-    store_test::ScratchDirectory scratch;
+    testing_support::TemporaryDirectory scratch;
     const std::filesystem::path store = scratch.Path() / "prefs.db";
     const auto now = std::chrono::system_clock::now();
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "sdk/analytics/AnalyticsService.h"
+#include "support/TemporaryDirectory.h"
 
 using namespace sdk;
 using namespace std::chrono;
@@ -25,19 +26,12 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 
 class AnalyticsServiceTest : public ::testing::Test {
 protected:
-    AnalyticsServiceTest() {
-        directory = std::filesystem::temp_directory_path() /
-                    ("pl-analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-    }
-    ~AnalyticsServiceTest() override { std::filesystem::remove_all(directory); }
-
     AnalyticsService MakeService(std::string session = "s1") {
         return AnalyticsService(directory, [this] { return now; }, std::move(session));
     }
 
-    std::filesystem::path directory;
+    testing_support::TemporaryDirectory scratch;
+    const std::filesystem::path& directory = scratch.Path();
     LocalMilliseconds now = local_days{year{2024} / March / 10} + hours{12} + milliseconds{250};
 };
 

@@ -11,6 +11,7 @@
 #include "sdk/attribution/AttributionKey.h"
 #include "sdk/attribution/AttributionSdk.h"
 #include "sdk/attribution/Sha256.h"
+#include "support/TemporaryDirectory.h"
 
 using namespace sdk;
 using namespace std::chrono;
@@ -41,26 +42,17 @@ TEST(Sha256, MatchesTheStandardVectors) {
     for (const Case& c : cases) EXPECT_EQ(ToHex(Sha256(c.input)), c.digest) << c.input.size() << " bytes";
 }
 
-std::filesystem::path FreshDirectory() {
-    const std::filesystem::path directory =
-        std::filesystem::temp_directory_path() /
-        ("pl-attribution-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
-    return directory;
-}
-
 class AttributionTest : public ::testing::Test {
 protected:
     AttributionTest() { unsetenv(std::string(kAttributionKeyVariable).c_str()); }
     ~AttributionTest() override {
         unsetenv(std::string(kAttributionKeyVariable).c_str());
-        std::filesystem::remove_all(directory);
     }
 
     void WriteSettings(const std::string& text) { std::ofstream(directory / "attribution.json") << text; }
 
-    std::filesystem::path directory = FreshDirectory();
+    testing_support::TemporaryDirectory scratch;
+    const std::filesystem::path& directory = scratch.Path();
     AttributionSdk attribution{directory, [] { return LocalMilliseconds{local_days{year{2024} / March / 10}}; }};
 };
 
