@@ -3,7 +3,7 @@
 // variants instead of the ordinary controller: the straight road, the upgrades registry and a
 // player controller carrying only the variant.
 
-#include "../player/PlayerWorld.h"
+#include "PlayerWorld.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/player/GameScreen.h"
 
