@@ -8,6 +8,7 @@
 #include <string>
 
 #include "authoring/ContentLibrary.h"
+#include "game/progression/PlayerUpgradeSettingsIncome.h"
 #include "support/GameTestScene.h"
 
 namespace {
@@ -30,14 +31,17 @@ struct BrokenContent {
 
 json ReadJson(const std::filesystem::path& path) { return json::parse(std::ifstream(path)); }
 
-void Break(const std::filesystem::path& contentDir, const BrokenContent& broken) {
-    const std::filesystem::path file = contentDir / broken.file;
+/// Replaces the JSON at `pointer` in `file` by `value`.
+void Overwrite(const std::filesystem::path& file, const char* pointer, const json& value) {
     json document = ReadJson(file);
-    const json value = broken.fixture
-                           ? ReadJson(std::filesystem::path(PL_TEST_FIXTURES_DIR) / "authoring" / broken.fixture)
-                           : json::parse(broken.value);
-    document[json::json_pointer(broken.pointer)] = value;
+    document[json::json_pointer(pointer)] = value;
     std::ofstream(file) << document.dump(2);
+}
+
+void Break(const std::filesystem::path& contentDir, const BrokenContent& broken) {
+    Overwrite(contentDir / broken.file, broken.pointer,
+              broken.fixture ? ReadJson(std::filesystem::path(PL_TEST_FIXTURES_DIR) / "authoring" / broken.fixture)
+                             : json::parse(broken.value));
 }
 
 std::string Replace(std::string text, std::string_view placeholder, const std::string& by) {
@@ -53,6 +57,31 @@ TEST(LoadContentTest, ShippedContentIsClean) {
     const auto content = authoring::LoadContent(PL_SHIPPED_CONTENT_DIR, report);
     EXPECT_EQ(report.Format(), "");
     EXPECT_NE(content, nullptr);
+}
+
+TEST(LoadContentTest, MoneyValuesKeepEveryDigitTheyAreWrittenWith) {
+    // 1.3 and 1.9 are not exact in binary, and 16777217 is the first whole number a float cannot
+    // hold: read any narrower than double, the rewards and prices come out one coin short.
+    testing_support::TemporaryDirectory directory;
+    const std::filesystem::path contentDir = directory.Path() / "content";
+    std::filesystem::copy(PL_SHIPPED_CONTENT_DIR, contentDir, std::filesystem::copy_options::recursive);
+    for (const char* table : {"upgrades/speed.json", "upgrades/acceleration.json", "upgrades/income.json"}) {
+        Overwrite(contentDir / table, "/levels/1/price", json::parse("16777217"));
+    }
+    Overwrite(contentDir / "upgrades/income.json", "/levels/3/incomeCoeff", json::parse("1.3"));
+    Overwrite(contentDir / "upgrades/income.json", "/levels/7/incomeCoeff", json::parse("1.9"));
+
+    engine::ContentReport report;
+    const auto content = authoring::LoadContent(contentDir, report);
+    ASSERT_NE(content, nullptr) << report.Format();
+    for (const auto& table : content->UpgradeSettings()) {
+        SCOPED_TRACE(table->TypeName());
+        EXPECT_EQ(table->GetPrice(1), 16777217.0);
+        if (const auto* income = dynamic_cast<const PlayerUpgradeSettingsIncome*>(table.get())) {
+            EXPECT_EQ(income->GetIncomeCoeff(4), 1.3);
+            EXPECT_EQ(income->GetIncomeCoeff(8), 1.9);
+        }
+    }
 }
 
 TEST(LoadContentTest, RefusesToRunWhileASceneIsAlive) {
