@@ -28,6 +28,12 @@ bool ToKey(SDL_Scancode scancode, Key& key) {
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowSettings& settings) {
+    // Without a desktop session SDL would fall back to drawing on a bare console, or nowhere; a
+    // video driver chosen on purpose (SDL_VIDEODRIVER) is left to SDL.
+    const auto isSet = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("SDL_VIDEODRIVER")) {
+        throw PlatformUnavailable("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
     // A touch must not also arrive as a mouse press, nor the mouse as a touch: each is its own pointer.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
