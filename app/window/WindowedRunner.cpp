@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/RunFailure.h"
+#include "engine/backend/audio/AudioOutput.h"
 #include "engine/backend/gles/Renderer.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/scene/GameObject.h"
@@ -34,10 +35,12 @@ std::optional<Script> LoadScriptOption(const std::optional<std::filesystem::path
 }  // namespace
 
 WindowedGame::WindowedGame(const WindowedOptions& options, engine::backend::Platform& platform,
-                           engine::backend::Renderer& renderer, std::ostream& errors)
+                           engine::backend::Renderer& renderer, engine::AudioOutput& audio,
+                           std::ostream& errors)
     : _options(options),
       _platform(platform),
       _renderer(renderer),
+      _audio(audio),
       _errors(errors),
       _script(LoadScriptOption(options.script)),
       _session(options, errors) {
@@ -96,6 +99,8 @@ void WindowedGame::HandleEvents() {
                     _platform.ToggleFullscreen();
                 } else if (event.key == Key::ToggleFrameStats) {
                     _showFrameStats = !_showFrameStats;
+                } else if (event.key == Key::ToggleMute) {
+                    _audio.SetMuted(!_audio.Muted());
                 } else if (event.key == Key::Escape) {
                     if (!_player) SetPaused(!_paused && !_session.Focus().IsPaused());
                 } else if (!_paused && !_player) {
@@ -132,6 +137,7 @@ void WindowedGame::RunGameFrame(double now) {
     _elapsed += deltaSeconds;
     FrameInput* input = _player ? static_cast<FrameInput*>(&*_player) : &_input;
     _session.RunFrame(_elapsed, static_cast<float>(deltaSeconds), input);
+    _audio.Update(_session.Scene(), static_cast<float>(deltaSeconds));
 }
 
 void WindowedGame::FitCanvasesToWindow() {
@@ -206,7 +212,8 @@ ExitCode RunWindowed(const WindowedOptions& options, std::ostream& /*out*/, std:
         settings.vsync = !options.fixedStep;
         const std::unique_ptr<engine::backend::SdlPlatform> platform = engine::backend::SdlPlatform::Open(settings);
         const std::unique_ptr<engine::backend::Renderer> renderer = engine::backend::Renderer::Create(options.fontFile);
-        WindowedGame game(options, *platform, *renderer, errors);
+        const std::unique_ptr<engine::AudioOutput> audio = engine::AudioOutput::Open(errors, false);
+        WindowedGame game(options, *platform, *renderer, *audio, errors);
         while (game.Frame()) {
         }
         return game.Finish(errors);

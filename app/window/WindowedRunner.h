@@ -18,6 +18,9 @@
 namespace engine {
 class GameObject;
 }
+namespace engine {
+class AudioOutput;
+}
 namespace engine::backend {
 class Platform;
 class Renderer;
@@ -27,10 +30,10 @@ namespace app {
 
 class WindowedGame final : public ScreenshotSink {
 public:
-    /// Builds the session; throws RunFailure as the headless run does. The platform and the
-    /// renderer must outlive the game.
+    /// Builds the session; throws RunFailure as the headless run does. The platform, the
+    /// renderer and the audio must outlive the game.
     WindowedGame(const WindowedOptions& options, engine::backend::Platform& platform,
-                 engine::backend::Renderer& renderer, std::ostream& errors);
+                 engine::backend::Renderer& renderer, engine::AudioOutput& audio, std::ostream& errors);
 
     /// Takes the window's events, runs a frame of the game unless it is paused, draws and
     /// presents it. False once the run is over: the window closed, the script ended or failed,
@@ -55,6 +58,7 @@ private:
     const WindowedOptions& _options;
     engine::backend::Platform& _platform;
     engine::backend::Renderer& _renderer;
+    engine::AudioOutput& _audio;
     std::ostream& _errors;
     std::optional<Script> _script;
     GameSession _session;
