@@ -6,6 +6,7 @@
 
 #include "app/ApplicationFocus.h"
 #include "app/GameNames.h"
+#include "app/GameSession.h"
 #include "app/ScriptPointer.h"
 
 namespace app {
@@ -67,6 +68,10 @@ struct ScriptPlayer::StepRunner {
         player._pointer.Click(click.buttonName);
         return true;
     }
+    bool operator()(const ScreenshotStep& screenshot) const {
+        if (player._screenshots) player._screenshots->SaveScreenshot(screenshot.file);
+        return true;
+    }
     bool operator()(const AppStep& app) const {
         player._focus.SetPaused(app.paused);
         return true;
@@ -103,5 +108,7 @@ std::int64_t ScriptPlayer::FramesFor(double seconds) const {
 std::string ScriptPlayer::Where(const ScriptStep& step) const {
     return _script.fileName + ":" + std::to_string(step.line) + ": ";
 }
+
+void ScriptPlayer::Deliver(GameSession& session) { RunDueSteps(session.Frame(), session.Observer()); }
 
 }  // namespace app
