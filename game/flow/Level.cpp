@@ -6,6 +6,7 @@
 #include "engine/media/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
+#include "game/common/StoredCounter.h"
 #include "game/flow/FinishLevelSceneSettings.h"
 #include "game/flow/GUIManager.h"
 #include "game/flow/GameEvents.h"
@@ -191,7 +192,7 @@ engine::Routine Level::FinishLevelCoroutine() {
     SetCurrentState(LevelState::Finished);
     GameEvents::OnLevelFinished.Raise(this);
     engine::Prefs& prefs = GetScene().GetService<engine::Prefs>();
-    prefs.SetInt(PrefsKeys::LEVEL_INDEX, prefs.GetInt(PrefsKeys::LEVEL_INDEX, 0) + 1);
+    IncrementStoredCounter(prefs, PrefsKeys::LEVEL_INDEX);
     GUIManager::Instance().ShowScreen(ScreenTypes::Result, &resultInfo);
 }
 

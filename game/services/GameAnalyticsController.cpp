@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
+#include "game/common/StoredCounter.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/PrefsKeys.h"
 #include "game/progression/IPlayerUpgrade.h"
@@ -149,9 +150,7 @@ void GameAnalyticsController::SendLevelEvent(const std::string& key) {
 
 void GameAnalyticsController::SendCounterEvent(const std::string& key, const std::string& counterKey,
                                                const std::string& countParameter) {
-    engine::Prefs& prefs = GetScene().GetService<engine::Prefs>();
-    const int count = prefs.GetInt(counterKey, 0) + 1;
-    prefs.SetInt(counterKey, count);
+    const int count = IncrementStoredCounter(GetScene().GetService<engine::Prefs>(), counterKey);
     SendEvent(key, {{countParameter, count}});
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -182,6 +183,28 @@ TEST(GameAnalyticsController, EachAdEventCountsOnItsOwnStoredCounter) {
     EXPECT_EQ(world.Prefs().GetInt(PrefsKeys::INTERSTITIAL_SHOW_COUNT), 1);
     EXPECT_EQ(world.Prefs().GetInt(PrefsKeys::REWARDED_TRY_SHOW_COUNT), 2);
     EXPECT_EQ(world.Prefs().GetInt(PrefsKeys::REWARDED_SHOW_COUNT), 1);
+}
+
+TEST(GameAnalyticsController, AdCountersStayAtTheTopOfTheirRange) {
+    AnalyticsWorld world;
+    const std::string counters[] = {PrefsKeys::INTERSTITIAL_TRY_SHOW_COUNT, PrefsKeys::INTERSTITIAL_SHOW_COUNT,
+                                    PrefsKeys::REWARDED_TRY_SHOW_COUNT, PrefsKeys::REWARDED_SHOW_COUNT};
+    for (const std::string& counter : counters) world.Prefs().SetInt(counter, std::numeric_limits<int>::max());
+
+    AdvertisingManager::OnTryShowInterstitial.Raise();
+    AdvertisingManager::OnShowInterstitial.Raise();
+    AdvertisingManager::OnTryShowRewarded.Raise();
+    AdvertisingManager::OnShowRewarded.Raise();
+
+    EXPECT_EQ(world.Take(), (std::vector<std::string>{
+                                R"(analytics Interstitial_try_show {"count":2147483647})",
+                                R"(analytics Interstitial_show {"count":2147483647})",
+                                R"(analytics Video_try_show {"count":2147483647})",
+                                R"(analytics Video_show {"count":2147483647})",
+                            }));
+    for (const std::string& counter : counters) {
+        EXPECT_EQ(world.Prefs().GetInt(counter), std::numeric_limits<int>::max()) << counter;
+    }
 }
 
 TEST(GameAnalyticsController, ConnectedAttributionGetsEachEventFirstWithItsFirstParameterAsText) {
