@@ -6,8 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "authoring/ContentLibrary.h"
+#include "engine/math/Math.h"
 #include "game/progression/PlayerUpgradeSettingsIncome.h"
 #include "support/GameTestScene.h"
 
@@ -81,6 +83,35 @@ TEST(LoadContentTest, MoneyValuesKeepEveryDigitTheyAreWrittenWith) {
             EXPECT_EQ(income->GetIncomeCoeff(4), 1.3);
             EXPECT_EQ(income->GetIncomeCoeff(8), 1.9);
         }
+    }
+}
+
+engine::Quaternion Rotation(const json& pose) {
+    return engine::Euler(pose.at("rotation")[0], pose.at("rotation")[1], pose.at("rotation")[2]);
+}
+
+TEST(LoadContentTest, ShippedCameraMovesTurnTheShortWay) {
+    // Camera moves blend rotations as written: ends in opposite hemispheres swing the long way.
+    const std::filesystem::path contentDir = PL_SHIPPED_CONTENT_DIR;
+    std::vector<engine::Quaternion> drivingViews;
+    for (const auto& car : std::filesystem::directory_iterator(contentDir / "cars")) {
+        const json document = ReadJson(car.path());
+        for (const json& object : document.at("objects")) {
+            if (object.at("name") == "Camera") drivingViews.push_back(Rotation(object));
+        }
+    }
+    ASSERT_FALSE(drivingViews.empty());
+    for (const auto& level : std::filesystem::directory_iterator(contentDir / "levels")) {
+        SCOPED_TRACE(level.path().filename().string());
+        const json document = ReadJson(level.path());
+        const engine::Quaternion start = Rotation(document.at("startScene").at("startCameraTransform"));
+        const engine::Quaternion end = Rotation(document.at("finishScene").at("endCameraTransform"));
+        const engine::Quaternion finish = Rotation(document.at("finishScene").at("finishCameraTransform"));
+        for (const engine::Quaternion& driving : drivingViews) {
+            EXPECT_GT(glm::dot(start, driving), 0.0f) << "start view to driving";
+            EXPECT_GT(glm::dot(driving, end), 0.0f) << "driving to end view";
+        }
+        EXPECT_GT(glm::dot(end, finish), 0.0f) << "end view to final view";
     }
 }
 
