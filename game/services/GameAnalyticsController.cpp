@@ -166,14 +166,15 @@ void GameAnalyticsController::CheckRetention() {
         StartRetention(today);
         return;
     }
-    const std::optional<LocalTicks> firstRun = ParseDateTicks(prefs.GetString(PrefsKeys::FIRST_RUN_DATE));
+    std::optional<LocalTicks> firstRun = ParseDateTicks(prefs.GetString(PrefsKeys::FIRST_RUN_DATE));
     if (!firstRun) {
-        // Only a hand-edited store gets here. The first run's day is lost, so counting starts again.
+        // Only a hand-edited store gets here. The first run's day is lost, so counting starts again
+        // from today; the days reported already stay reported, so none is sent twice.
         engine::Log::Warning(
             "GameAnalyticsController: the stored \"first_run_date\" is not a date tick count; retention now "
-            "counts from today as on a first run.");
-        StartRetention(today);
-        return;
+            "counts from today, and only days beyond the last one reported are sent.");
+        prefs.SetString(PrefsKeys::FIRST_RUN_DATE, FormatDateTicks(today));
+        firstRun = today;
     }
     const int lastReportedDay = prefs.GetInt(PrefsKeys::LAST_RETENTION_DAY, 0);
     // Truncated towards zero; a clock set back before the first run gives a day below any reported.

@@ -263,10 +263,9 @@ TEST(GameAnalyticsController, RetentionReportsTheDaysSinceTheFirstRunWhenTheyGre
         {"clock set back before the first run", kMarch10Noon, std::nullopt, At(3, 9, 12), {}, kMarch10Noon,
          std::nullopt},
         {"clock set back below the last day", kMarch10Noon, 7, At(3, 12, 12), {}, kMarch10Noon, 7},
-        {"unreadable first run date: counts afresh", "last tuesday", 7, At(3, 11, 9),
-         {"analytics Retentionsd_0_day"}, kMarch11Noon, 0},
-        {"first run date with a time-zone marking", "5250142706427387904", 7, At(3, 11, 9),
-         {"analytics Retentionsd_0_day"}, kMarch11Noon, 0},
+        {"unreadable first run date: counts from today, keeping the days reported", "last tuesday", 7,
+         At(3, 11, 9), {}, kMarch11Noon, 7},
+        {"first run date with a time-zone marking", "5250142706427387904", 7, At(3, 11, 9), {}, kMarch11Noon, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
