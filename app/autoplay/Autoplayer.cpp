@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/GameSession.h"
 #include "app/ScriptPointer.h"
 #include "game/flow/GameController.h"
 #include "game/player/GameScreen.h"
@@ -34,8 +35,9 @@ std::uint64_t BotSeed(std::uint64_t runSeed) { return runSeed ^ 0xA5A5'5A5A'C3C3
 
 }  // namespace
 
-Autoplayer::Autoplayer(const AutoplayOptions& options, std::uint64_t runSeed)
+Autoplayer::Autoplayer(const AutoplayOptions& options, std::uint64_t runSeed, float frameSeconds)
     : _options(options),
+      _frameSeconds(frameSeconds),
       _random(BotSeed(runSeed)),
       _fingerHesitation(_random, std::clamp(options.skill, 0.0f, 1.0f)),
       _menuHesitation(_random, std::clamp(options.skill, 0.0f, 1.0f), kReadingSeconds) {
@@ -46,6 +48,8 @@ Autoplayer::Autoplayer(const AutoplayOptions& options, std::uint64_t runSeed)
     _caution.landingRoom = 0.5f + 0.5f * _options.skill;
     _caution.sightDistance *= 1.0f + 2.0f * lack;
 }
+
+void Autoplayer::Deliver(GameSession& session) { RunFrame(session.Scene(), session.Pointer(), _frameSeconds); }
 
 void Autoplayer::RunFrame(engine::Scene& scene, ScriptPointer& pointer, float frameSeconds) {
     _screenReader.Read(scene, _screen);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/FrameInput.h"
+#include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/Hesitation.h"
 #include "app/autoplay/LaneJudge.h"
 #include "app/autoplay/RoadReader.h"
@@ -26,18 +28,15 @@ namespace app {
 
 class ScriptPointer;
 
-struct AutoplayOptions {
-    /// 0 to 1: at 1 the bot plays as well as it can; below, it hesitates and misjudges.
-    float skill = 1.0f;
-    /// Claim rewards through the rewarded video (three times the reward when it plays to the end).
-    bool watchRewardedVideos = false;
-};
-
 namespace autoplay {
 
-class Autoplayer {
+class Autoplayer final : public FrameInput {
 public:
-    Autoplayer(const AutoplayOptions& options, std::uint64_t runSeed);
+    /// `frameSeconds`: the real time each frame takes when the bot feeds a session.
+    Autoplayer(const AutoplayOptions& options, std::uint64_t runSeed, float frameSeconds);
+
+    /// RunFrame on the session's scene and pointer.
+    void Deliver(GameSession& session) override;
 
     /// Looks at `scene` as it stands at the start of a frame and acts through `pointer`, whose
     /// input reaches the game in this frame. `frameSeconds`: real time since the last call.
@@ -60,6 +59,7 @@ private:
     [[nodiscard]] bool InTutorial() const;
 
     AutoplayOptions _options;
+    float _frameSeconds;
     engine::Random _random;
     Hesitation _fingerHesitation;
     Hesitation _menuHesitation;

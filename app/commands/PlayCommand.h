@@ -30,6 +30,8 @@ private:
     HeadlessOptions _options;
     bool _headless = false;
     std::string _dataDir, _script, _trace, _remoteSettings, _now, _ads, _adsSettings;
+    bool _autoplayOn = false;
+    AutoplayOptions _autoplay;
     std::int64_t _maxFrames = 0;
     int _levels = 0;
 };
