@@ -76,6 +76,16 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
     _cli.add_option("--max-frames", _maxFrames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
     _cli.add_option("--levels", _levels, "Stop after N finished levels")->type_name("N")->check(CLI::PositiveNumber);
     _cli.add_option("--script", _script, "Drive script (JSON Lines, see below)")->type_name("FILE");
+    auto* autoplay = _cli.add_flag("--autoplay", _autoplayOn, "Let the autoplay player play (instead of a script): it taps to "
+                                                 "start, follows the tutorial, overtakes, claims and upgrades");
+    _cli.add_option("--autoplay-skill", _autoplay.skill,
+                    "How well the autoplay player plays, 0 to 1: below 1 it hesitates and misjudges (default 1)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0f, 1.0f))
+        ->needs(autoplay);
+    _cli.add_flag("--autoplay-rewarded", _autoplay.watchRewardedVideos,
+                  "The autoplay player claims rewards through the rewarded video")
+        ->needs(autoplay);
     _cli.add_option("--trace", _trace, "Write the trace here (JSON Lines)")->type_name("FILE");
     _cli.add_option("--now", _now, "Local date and time at start (default: the machine's)")
         ->type_name("YYYY-MM-DDTHH:MM:SS")
@@ -103,26 +113,7 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
 }
 
 void PlayCommand::FillOptions() {
-    if (_cli.count("--content")) {
-        _options.contentDir = _content;
-        std::error_code error;
-        if (!std::filesystem::is_directory(_options.contentDir, error)) {
-            throw RunFailure{ExitCode::BadInput, "the content directory '" + _content +
-                                                     "' does not exist; pass the folder that holds game.json"};
-        }
-    } else {
-        const std::filesystem::path executableDirectory = ExecutableDirectory();
-        const std::optional<std::filesystem::path> found = FindContent(executableDirectory);
-        if (!found) {
-            std::string looked;
-            for (const std::filesystem::path& candidate : ContentCandidates(executableDirectory)) {
-                looked += (looked.empty() ? "'" : " or '") + candidate.string() + "'";
-            }
-            throw RunFailure{ExitCode::BadInput, "the game's content directory is missing: it is in neither " + looked +
-                                                     "; reinstall the game or pass --content DIR"};
-        }
-        _options.contentDir = *found;
-    }
+    _options.contentDir = ResolveContentDirectory(_cli.count("--content") ? std::optional{_content} : std::nullopt);
     if (_cli.count("--data-dir")) _options.dataDir = _dataDir;
     if (_cli.count("--max-frames")) _options.maxFrames = _maxFrames;
     if (_cli.count("--levels")) _options.levels = _levels;
@@ -132,6 +123,7 @@ void PlayCommand::FillOptions() {
     if (_cli.count("--remote-settings")) _options.remoteSettings = _remoteSettings;
     if (_cli.count("--ads")) _options.adsMode = sdk::ParseAdsMode(_ads);
     if (_cli.count("--ads-settings")) _options.adsSettings = _adsSettings;
+    if (_autoplayOn) _options.autoplay = _autoplay;
 }
 
 ExitCode PlayCommand::Run() {

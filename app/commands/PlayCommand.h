@@ -36,6 +36,8 @@ private:
     WindowedRun _windowedRun = nullptr;
     bool _headless = false;
     std::string _dataDir, _content, _script, _trace, _remoteSettings, _now, _ads, _adsSettings;
+    bool _autoplayOn = false;
+    AutoplayOptions _autoplay;
     std::int64_t _maxFrames = 0;
     int _levels = 0;
 };
