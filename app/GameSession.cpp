@@ -148,7 +148,7 @@ void GameSession::RunFrame(double elapsedSeconds, float deltaSeconds, FrameInput
     _observer.Poll();
 }
 
-bool GameSession::FinishTrace() {
+ExitCode GameSession::FinishTrace(ExitCode code, std::ostream& errors) {
     const RunTally& tally = _observer.Tally();
     _trace.Begin("summary")
         .Field("levels_finished", tally.levelsFinished)
@@ -157,7 +157,10 @@ bool GameSession::FinishTrace() {
         .Field("crashes", tally.crashes)
         .Field("ads_shown", _sdkObserver.AdsShown())
         .End();
-    return _trace.Flush();
+    if (_trace.Flush()) return code;
+    errors << "passing-lane: writing the trace to '" << _options.trace->string()
+           << "' failed; check the free space and the permissions there\n";
+    return code == ExitCode::Success ? ExitCode::Failure : code;
 }
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/GameNames.h"
@@ -17,12 +16,7 @@ namespace app {
 namespace {
 
 void CheckOptions(const HeadlessOptions& options) {
-    if (!(options.frameSeconds > 0.0 && options.frameSeconds <= HeadlessOptions::kMaxFrameSeconds)) {
-        std::ostringstream message;
-        message << "--dt " << options.frameSeconds
-                << " is out of range; give a step above 0 and at most 1/15 s (the engine cuts longer frames)";
-        throw RunFailure{ExitCode::BadInput, message.str()};
-    }
+    CheckFrameStep(options.frameSeconds);
     if (options.script && options.autoplay) {
         throw RunFailure{ExitCode::BadInput, "--script and --autoplay both want to play; give one of them"};
     }
@@ -63,12 +57,7 @@ public:
             errors << "passing-lane: " << error.what() << '\n';
             code = ExitCode::BadInput;
         }
-        if (!_session.FinishTrace()) {
-            errors << "passing-lane: writing the trace to '" << _options.trace->string()
-                   << "' failed; check the free space and the permissions there\n";
-            if (code == ExitCode::Success) code = ExitCode::Failure;
-        }
-        return code;
+        return _session.FinishTrace(code, errors);
     }
 
     void Report(std::ostream& out) const {
@@ -116,19 +105,13 @@ private:
 }  // namespace
 
 ExitCode RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
-    try {
+    return ReportingFailures(errors, [&] {
         CheckOptions(options);
         HeadlessRun run(options, errors);
         const ExitCode code = run.Run(errors);
         if (options.report) run.Report(out);
         return code;
-    } catch (const RunFailure& failure) {
-        errors << "passing-lane: " << failure.message << '\n';
-        return failure.code;
-    } catch (const std::exception& error) {
-        errors << "passing-lane: " << error.what() << '\n';
-        return ExitCode::Failure;
-    }
+    });
 }
 
 }  // namespace app
