@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include <string>
+#include <vector>
 
 #include "app/AdsNetworkSettings.h"
 #include "app/FrameInput.h"
@@ -8,6 +9,7 @@
 #include "authoring/MainScene.h"
 #include "engine/content/ContentReport.h"
 #include "engine/ui/UISystem.h"
+#include "game/flow/StoredProgress.h"
 #include "game/services/LocalClock.h"
 #include "sdk/attribution/AttributionKey.h"
 
@@ -45,14 +47,26 @@ std::unique_ptr<std::ofstream> OpenTrace(const std::optional<std::filesystem::pa
     return out;
 }
 
+// The store with the player's progress, checked before play begins: a value the game would
+// misread is reported rather than overwritten.
 std::unique_ptr<engine::Prefs> OpenStore(const std::filesystem::path& file) {
+    std::unique_ptr<engine::Prefs> prefs;
     try {
-        return engine::Prefs::Open(file);
+        prefs = engine::Prefs::Open(file);
     } catch (const engine::StoreLockedError& error) {
         throw RunFailure{ExitCode::StoreLocked, std::string(error.what()) + " (pass another one with --data-dir DIR)"};
     } catch (const engine::StoreError& error) {
         throw RunFailure{ExitCode::Failure, error.what()};
     }
+    const std::vector<std::string> mistyped = StoredProgress::FindMistypedValues(*prefs);
+    if (!mistyped.empty()) {
+        std::string message = "prefs store '" + file.string() +
+                              "' holds progress the game cannot read, so the game does not start (it would "
+                              "overwrite it); correct these values or move the store aside:";
+        for (const std::string& problem : mistyped) message += "\n  " + problem;
+        throw RunFailure{ExitCode::Failure, message};
+    }
+    return prefs;
 }
 
 // The report's problems, one a line, without the last line break.

@@ -114,6 +114,17 @@ TEST_F(CommandLineTest, StoreHeldByAnotherGameExitsWithFour) {
     EXPECT_THAT(output.errors, HasSubstr("--data-dir"));
 }
 
+TEST_F(CommandLineTest, ProgressOfTheWrongTypeIsReportedBeforePlayBegins) {
+    const fs::path data = Scratch() / "data";
+    engine::Prefs::Open(data / "prefs.db")->SetString("level_index_key", "7");
+
+    const GameOutput output = RunGame({"--headless", "--data-dir", data.string(), "--max-frames", "1"}, Scratch());
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_THAT(output.errors, HasSubstr((data / "prefs.db").string()));
+    EXPECT_THAT(output.errors, HasSubstr("\"level_index_key\" holds text where the game keeps a whole number"));
+    EXPECT_EQ(engine::Prefs::Open(data / "prefs.db")->GetString("level_index_key"), "7") << "left as it was";
+}
+
 TEST_F(CommandLineTest, WithoutHeadlessSaysTheWindowIsNotBuiltYet) {
     const GameOutput output = RunGame({}, Scratch());
     EXPECT_EQ(output.exitCode, 2);
