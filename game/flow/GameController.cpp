@@ -110,12 +110,13 @@ std::string GameController::WantedControlType() const {
 const PlayerControllerTemplate* GameController::ChoosePlayerControllerTemplate(const std::string& controlType) const {
     if (const PlayerControllerTemplate* found = FindPlayerControllerTemplate(controlType)) return found;
     if (const PlayerControllerTemplate* tap = FindPlayerControllerTemplate(kTapControlType)) {
-        engine::Log::Warning("GameController: no player controller template serves control type \"" + controlType +
-                             "\"; driving with \"" + kTapControlType + "\"");
+        engine::Log::Warning("GameController: no player controller template serves control type " +
+                             engine::Log::Quoted(controlType) + "; driving with \"" + kTapControlType + "\"");
         return tap;
     }
-    engine::Log::Error("GameController: no player controller template serves control type \"" + controlType +
-                       "\", nor \"" + kTapControlType + "\"; add one to the game controller's player controllers");
+    engine::Log::Error("GameController: no player controller template serves control type " +
+                       engine::Log::Quoted(controlType) + ", nor \"" + kTapControlType +
+                       "\"; add one to the game controller's player controllers");
     return nullptr;
 }
 
