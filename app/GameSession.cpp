@@ -7,6 +7,7 @@
 #include "app/FrameInput.h"
 #include "app/RunFailure.h"
 #include "authoring/MainScene.h"
+#include "engine/content/ContentDocument.h"
 #include "engine/content/ContentReport.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/StoredProgress.h"
@@ -16,25 +17,28 @@
 namespace app {
 namespace {
 
+// The report's problems, one a line, without the last line break.
+std::string ProblemLines(const engine::ContentReport& report) {
+    std::string problems = report.Format();
+    if (!problems.empty() && problems.back() == '\n') problems.pop_back();
+    return problems;
+}
+
 std::optional<nlohmann::json> LoadRemoteSettings(const std::optional<std::filesystem::path>& file) {
     if (!file) return std::nullopt;
-    std::ifstream in(*file);
-    if (!in) {
+    engine::ContentReport report;
+    const std::optional<engine::ContentDocument> document = engine::LoadJsonFile(*file, report);
+    if (!document) {
         throw RunFailure{ExitCode::BadInput,
-                         file->string() + ": cannot read the remote settings; check that the file exists and is readable"};
+                         "the remote settings cannot be used, so the game does not start; fix them:\n" +
+                             ProblemLines(report)};
     }
-    nlohmann::json values;
-    try {
-        values = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw RunFailure{ExitCode::BadInput, file->string() + ": malformed JSON: " + error.what()};
-    }
-    if (!values.is_object()) {
+    if (!document->Json().is_object()) {
         throw RunFailure{ExitCode::BadInput, file->string() +
                                                  ": expected a JSON object of remote values, such as "
                                                  "{\"control_type\": \"tap\"}"};
     }
-    return values;
+    return document->Json();
 }
 
 std::unique_ptr<std::ofstream> OpenTrace(const std::optional<std::filesystem::path>& file) {
@@ -67,13 +71,6 @@ std::unique_ptr<engine::Prefs> OpenStore(const std::filesystem::path& file) {
         throw RunFailure{ExitCode::Failure, message};
     }
     return prefs;
-}
-
-// The report's problems, one a line, without the last line break.
-std::string ProblemLines(const engine::ContentReport& report) {
-    std::string problems = report.Format();
-    if (!problems.empty() && problems.back() == '\n') problems.pop_back();
-    return problems;
 }
 
 std::shared_ptr<const authoring::ContentLibrary> LoadGameContent(const std::filesystem::path& directory) {

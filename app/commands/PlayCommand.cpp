@@ -1,7 +1,9 @@
 #include "app/commands/PlayCommand.h"
 
 #include <iostream>
+#include <limits>
 
+#include "app/CommandLineNumbers.h"
 #include "app/HeadlessClock.h"
 #include "app/HeadlessRunner.h"
 #include "sdk/ads/AdsSettings.h"
@@ -60,11 +62,18 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
                     "Store and log directory (default: a fresh temporary directory, removed after the run)")
         ->type_name("DIR");
     _cli.add_option("--content", _options.contentDir, "Content directory")->type_name("DIR")->capture_default_str();
-    _cli.add_option("--seed", _options.seed, "Seed of the game's random numbers")->capture_default_str();
-    _cli.add_option("--dt", _options.frameSeconds, "Unscaled seconds per frame, above 0 and at most 1/15 (default 1/60)")
-        ->type_name("SECONDS");
-    _cli.add_option("--max-frames", _maxFrames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
-    _cli.add_option("--levels", _levels, "Stop after N finished levels")->type_name("N")->check(CLI::PositiveNumber);
+    _cli.add_option("--seed", _seed, "Seed of the game's random numbers")
+        ->capture_default_str()
+        ->check(UnsignedWholeNumber());
+    _cli.add_option("--dt", _frameSeconds, "Unscaled seconds per frame, above 0 and at most 1/15 (default 1/60)")
+        ->type_name("SECONDS")
+        ->check(Seconds());
+    _cli.add_option("--max-frames", _maxFrames, "Stop after N frames")
+        ->type_name("N")
+        ->check(WholeNumberFrom(0, std::numeric_limits<std::int64_t>::max()));
+    _cli.add_option("--levels", _levels, "Stop after N finished levels")
+        ->type_name("N")
+        ->check(WholeNumberFrom(1, std::numeric_limits<int>::max()));
     _cli.add_option("--script", _script, "Drive script (JSON Lines, see below)")->type_name("FILE");
     _cli.add_option("--trace", _trace, "Write the trace here (JSON Lines)")->type_name("FILE");
     _cli.add_option("--now", _now, "Local date and time at start (default: the machine's)")
@@ -72,8 +81,10 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
         ->check(CLI::Validator(
             [](const std::string& text) {
                 return ParseLocalTime(text) ? std::string{}
-                                            : "expected a real date and time as YYYY-MM-DDTHH:MM:SS, e.g. "
-                                              "2024-03-01T09:30:00; got " + text;
+                                            : "expected a real date and time from the years " +
+                                                  std::to_string(kEarliestYear) + " to " +
+                                                  std::to_string(kLatestYear) +
+                                                  " as YYYY-MM-DDTHH:MM:SS, e.g. 2024-03-01T09:30:00; got " + text;
             },
             "", "local time"));
     _cli.add_option("--remote-settings", _remoteSettings, "JSON object of remote setting values to serve")
@@ -94,8 +105,13 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
 
 void PlayCommand::FillOptions() {
     if (_cli.count("--data-dir")) _options.dataDir = _dataDir;
-    if (_cli.count("--max-frames")) _options.maxFrames = _maxFrames;
-    if (_cli.count("--levels")) _options.levels = _levels;
+    // The checks above have accepted each of these.
+    _options.seed = *ParseUnsignedWholeNumber(_seed);
+    if (_cli.count("--dt")) _options.frameSeconds = *ParseSeconds(_frameSeconds);
+    if (_cli.count("--max-frames")) _options.maxFrames = ParseWholeNumber(_maxFrames, 0, std::numeric_limits<std::int64_t>::max());
+    if (_cli.count("--levels")) {
+        _options.levels = static_cast<int>(*ParseWholeNumber(_levels, 1, std::numeric_limits<int>::max()));
+    }
     if (_cli.count("--script")) _options.script = _script;
     if (_cli.count("--trace")) _options.trace = _trace;
     if (_cli.count("--now")) _options.now = ParseLocalTime(_now);
