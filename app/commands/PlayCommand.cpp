@@ -12,7 +12,7 @@ namespace app {
 namespace {
 
 constexpr const char* kFooter = R"(Script steps (JSON Lines, one per line, run in order; blank lines are skipped):
-  {"wait": 1.5}                              wait unscaled seconds
+  {"wait": 1.5}                              wait unscaled seconds (at most 86400)
   {"wait_frames": 30}                        wait whole frames
   {"wait_for": {"state": "Move"}, "timeout": 10}
                                              wait for a level state (None, OutCar, InCar, Move,
@@ -46,9 +46,11 @@ or from attribution.json ({"apiKey": "..."}) in the data directory; without one 
 
 Exit codes:
   0  success
-  1  unexpected failure (the store or the file system)
-  2  usage error, problems in the content, the ad settings or the attribution key, or a
-     malformed or failing script step (the message names its line)
+  1  unexpected failure (the store or the file system), a store that cannot be written, or
+     progress in the store the game cannot read
+  2  usage error, problems in the content, the remote settings, the ad settings or the
+     attribution key, a script that is not a file, or a malformed or failing script step (the
+     message names its line)
   3  a script's wait_for timed out
   4  the store is in use by another running game (pass another --data-dir))";
 
