@@ -163,11 +163,12 @@ TEST_F(CommandLineTest, OptionsOutOfRangeAreRefusedWithTwoAndAPlainRange) {
         {{"--max-frames", "1", "--now", "0000-06-01T12:00:00"}, "from the years 1970 to 9998"},
         {{"--max-frames", "1", "--now", "9999-12-31T23:59:59"}, "from the years 1970 to 9998"},
         {{"--levels", "3"}, "--levels alone would never end the run"},
+        {{"balance", "--seed", "-1"}, "expected a whole number from 0 to 18446744073709551615; got -1"},
     };
     for (const RefusedOptionCase& c : cases) {
         SCOPED_TRACE(c.message);
-        std::vector<std::string> arguments{"--headless"};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<std::string> arguments = c.arguments;
+        if (arguments.front() != "balance") arguments.insert(arguments.begin(), "--headless");
         const GameOutput output = RunGame(arguments, Scratch());
         EXPECT_EQ(output.exitCode, 2);
         EXPECT_THAT(output.errors, HasSubstr(c.message));
@@ -211,10 +212,20 @@ TEST_F(CommandLineTest, UnusableInputFilesAreRefusedWithTwoNamingTheFile) {
     }
 }
 
-TEST_F(CommandLineTest, WithoutHeadlessSaysTheWindowIsNotBuiltYet) {
-    const GameOutput output = RunGame({}, Scratch());
-    EXPECT_EQ(output.exitCode, 2);
+TEST_F(CommandLineTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
+    const GameOutput output =
+        RunGame({"--data-dir", (Scratch() / "data").string()}, Scratch(),
+                {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    // 5 where the window is built and finds no display, 2 where this build has no window at all.
+    EXPECT_THAT(output.exitCode, testing::AnyOf(5, 2));
     EXPECT_THAT(output.errors, HasSubstr("--headless"));
+}
+
+TEST_F(CommandLineTest, AMissingContentDirectoryIsReportedAsSuch) {
+    const GameOutput output = RunGame(
+        {"--headless", "--max-frames", "1", "--content", (Scratch() / "nowhere").string()}, Scratch());
+    EXPECT_EQ(output.exitCode, 2);
+    EXPECT_THAT(output.errors, HasSubstr("the content directory '" + (Scratch() / "nowhere").string() + "' does not exist"));
 }
 
 }  // namespace
