@@ -23,6 +23,11 @@ void CheckOptions(const HeadlessOptions& options) {
     if (!options.script && !options.maxFrames && !options.levels) {
         throw RunFailure{ExitCode::BadInput, "nothing would end the run; give --script, --max-frames or --levels"};
     }
+    if (options.levels && !options.script && !options.autoplay && !options.maxFrames) {
+        throw RunFailure{ExitCode::BadInput,
+                         "--levels alone would never end the run: without --script or --autoplay nothing plays the "
+                         "levels; give one of them, or --max-frames as well"};
+    }
 }
 
 std::optional<Script> LoadOptionalScript(const std::optional<std::filesystem::path>& file) {
