@@ -6,6 +6,7 @@
 
 #include "app/ApplicationFocus.h"
 #include "app/GameNames.h"
+#include "app/GameSession.h"
 #include "app/ScriptPointer.h"
 
 namespace app {
@@ -103,5 +104,7 @@ std::int64_t ScriptPlayer::FramesFor(double seconds) const {
 std::string ScriptPlayer::Where(const ScriptStep& step) const {
     return _script.fileName + ":" + std::to_string(step.line) + ": ";
 }
+
+void ScriptPlayer::Deliver(GameSession& session) { RunDueSteps(session.Frame(), session.Observer()); }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/FrameInput.h"
 #include "app/ObservedGame.h"
 #include "app/Script.h"
 
@@ -22,7 +23,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-class ScriptPlayer {
+class ScriptPlayer final : public FrameInput {
 public:
     /// `frameSeconds` is the runner's fixed unscaled step; waits are counted in whole frames of it.
     ScriptPlayer(const Script& script, ScriptPointer& pointer, ApplicationFocus& focus, double frameSeconds);
@@ -30,6 +31,8 @@ public:
     /// Runs the steps due at the start of `frame` (the runner's count, from 1). Throws ScriptError
     /// when a step cannot run, ScriptTimeout when a wait_for is out of time; both name the line.
     void RunDueSteps(std::int64_t frame, const ObservedGame& game);
+    /// Runs the steps due at the start of the session's current frame.
+    void Deliver(GameSession& session) override;
     /// Every step has run: the run ends after this frame.
     [[nodiscard]] bool Finished() const { return _next >= _script.steps.size(); }
 

@@ -1,0 +1,16 @@
+#include "app/commands/CheckContentCommand.h"
+
+#include <iostream>
+
+#include "app/ContentCheck.h"
+
+namespace app {
+
+CheckContentCommand::CheckContentCommand(CLI::App& cli)
+    : Subcommand(cli, "check-content", "Check the content files as start-up does, and list every problem") {
+    Command().add_option("DIR", _directory, "Content directory")->capture_default_str();
+}
+
+ExitCode CheckContentCommand::Run() { return CheckContent(_directory, std::cout, std::cerr); }
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "app/commands/PlayCommand.h"
+
+#include <iostream>
+
+#include "app/HeadlessClock.h"
+#include "app/HeadlessRunner.h"
+#include "sdk/ads/AdsSettings.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kFooter = R"(Script steps (JSON Lines, one per line, run in order; blank lines are skipped):
+  {"wait": 1.5}                              wait unscaled seconds
+  {"wait_frames": 30}                        wait whole frames
+  {"wait_for": {"state": "Move"}, "timeout": 10}
+                                             wait for a level state (None, OutCar, InCar, Move,
+                                             FinishMoveIn, FinishMoveOut, Parking, Finished) or
+  {"wait_for": {"screen": "Result"}}         a screen (None, Main, Game, Result), or
+  {"wait_for": {"event": "TutorialEvents.OnBeforeOvertake"}}
+                                             a game event raised after the step began, named as
+                                             in the trace's event records; timeout in unscaled
+                                             seconds, default 60
+  {"press": [0.5, 0.8]}                      finger down at a normalised screen position:
+                                             (0, 0) is the TOP-LEFT corner, (1, 1) the bottom-right
+  {"press": true}                            finger down at the centre
+  {"release": true}                          finger up where it is
+  {"drag": [dx, dy]}                         move the finger by pixels, x right, y DOWN
+  {"click": "NAME"}                          press and release the active button whose object is
+                                             named NAME (a second finger; a held press stays down);
+                                             an ad's close button is "AdCloseButton"
+  {"app": "pause"}                           the application goes to the background
+  {"app": "resume"}                          the application comes back
+Pointer steps go through the same hit testing as real pointers. The run ends after the frame
+in which the last step ran, after --max-frames frames, or once --levels levels have finished.
+While an ad is shown the game is paused: only the ad's screen takes input.
+
+Trace (--trace): JSON Lines; every record has frame, t (unscaled seconds) and type: start,
+state, screen, label, prefs, timescale, event, attempt (each level attempt's level, control
+type and car), result, ads (an ad SDK call or callback), analytics (name and params), attribution
+(call, key fingerprint, name and value), app (focus), and a last summary.
+
+Install attribution takes its key from the environment variable PASSING_LANE_ATTRIBUTION_KEY
+or from attribution.json ({"apiKey": "..."}) in the data directory; without one it is off.
+
+Exit codes:
+  0  success
+  1  unexpected failure (the store or the file system)
+  2  usage error, problems in the content, the ad settings or the attribution key, or a
+     malformed or failing script step (the message names its line)
+  3  a script's wait_for timed out
+  4  the store is in use by another running game (pass another --data-dir))";
+
+}  // namespace
+
+PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
+    _options.contentDir = PL_SHIPPED_CONTENT_DIR;
+    _cli.footer(kFooter);
+    _cli.add_flag("--headless", _headless, "Run without a window at a fixed frame step");
+    _cli.add_option("--data-dir", _dataDir,
+                    "Store and log directory (default: a fresh temporary directory, removed after the run)")
+        ->type_name("DIR");
+    _cli.add_option("--content", _options.contentDir, "Content directory")->type_name("DIR")->capture_default_str();
+    _cli.add_option("--seed", _options.seed, "Seed of the game's random numbers")->capture_default_str();
+    _cli.add_option("--dt", _options.frameSeconds, "Unscaled seconds per frame, above 0 and at most 1/15 (default 1/60)")
+        ->type_name("SECONDS");
+    _cli.add_option("--max-frames", _maxFrames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
+    _cli.add_option("--levels", _levels, "Stop after N finished levels")->type_name("N")->check(CLI::PositiveNumber);
+    _cli.add_option("--script", _script, "Drive script (JSON Lines, see below)")->type_name("FILE");
+    _cli.add_option("--trace", _trace, "Write the trace here (JSON Lines)")->type_name("FILE");
+    _cli.add_option("--now", _now, "Local date and time at start (default: the machine's)")
+        ->type_name("YYYY-MM-DDTHH:MM:SS")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return ParseLocalTime(text) ? std::string{}
+                                            : "expected a real date and time as YYYY-MM-DDTHH:MM:SS, e.g. "
+                                              "2024-03-01T09:30:00; got " + text;
+            },
+            "", "local time"));
+    _cli.add_option("--remote-settings", _remoteSettings, "JSON object of remote setting values to serve")
+        ->type_name("FILE");
+    _cli.add_option("--ads", _ads,
+                    "Force the ad network's outcome: fill every request, fill none, or fill them and fail every show")
+        ->type_name("always|never|fail")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return sdk::ParseAdsMode(text) ? std::string{} : "expected always, never or fail; got " + text;
+            },
+            "", "ads mode"));
+    _cli.add_option("--ads-settings", _adsSettings,
+                    "Ad network settings to use instead of the content's ads/network.json")
+        ->type_name("FILE");
+    _cli.add_flag("--report", _options.report, "Print a short summary of the run to standard output");
+}
+
+void PlayCommand::FillOptions() {
+    if (_cli.count("--data-dir")) _options.dataDir = _dataDir;
+    if (_cli.count("--max-frames")) _options.maxFrames = _maxFrames;
+    if (_cli.count("--levels")) _options.levels = _levels;
+    if (_cli.count("--script")) _options.script = _script;
+    if (_cli.count("--trace")) _options.trace = _trace;
+    if (_cli.count("--now")) _options.now = ParseLocalTime(_now);
+    if (_cli.count("--remote-settings")) _options.remoteSettings = _remoteSettings;
+    if (_cli.count("--ads")) _options.adsMode = sdk::ParseAdsMode(_ads);
+    if (_cli.count("--ads-settings")) _options.adsSettings = _adsSettings;
+}
+
+ExitCode PlayCommand::Run() {
+    if (!_headless) {
+        std::cerr << "passing-lane: the windowed mode is not built yet; run the game with --headless "
+                     "(see --help), or try script/play\n";
+        return ExitCode::BadInput;
+    }
+    FillOptions();
+    return RunHeadless(_options, std::cout, std::cerr);
+}
+
+}  // namespace app
