@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ExitCode.h"
+#include "app/commands/BenchCommand.h"
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
 
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Passing Lane: drive a two-lane road, hold to overtake, let go to return.", "passing-lane"};
     app::PlayCommand play(cli);
     app::CheckContentCommand checkContent(cli);
-    const std::array<app::Subcommand*, 1> subcommands{&checkContent};
+    app::BenchCommand bench(cli);
+    const std::array<app::Subcommand*, 2> subcommands{&checkContent, &bench};
 
     try {
         cli.parse(argc, argv);
