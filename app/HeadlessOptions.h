@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/SessionOptions.h"
+#include "app/autoplay/AutoplayOptions.h"
 
 namespace app {
 
@@ -19,6 +20,8 @@ struct HeadlessOptions : SessionOptions {
     /// Stop once this many levels have finished.
     std::optional<int> levels;
     std::optional<std::filesystem::path> script;
+    /// The autoplay player plays instead of a script.
+    std::optional<AutoplayOptions> autoplay;
     /// Print a short summary to standard output after the run.
     bool report = false;
 };

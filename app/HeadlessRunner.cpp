@@ -10,6 +10,7 @@
 #include "app/RunFailure.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
+#include "app/autoplay/Autoplayer.h"
 #include "game/flow/PrefsKeys.h"
 
 namespace app {
@@ -21,6 +22,9 @@ void CheckOptions(const HeadlessOptions& options) {
         message << "--dt " << options.frameSeconds
                 << " is out of range; give a step above 0 and at most 1/15 s (the engine cuts longer frames)";
         throw RunFailure{ExitCode::BadInput, message.str()};
+    }
+    if (options.script && options.autoplay) {
+        throw RunFailure{ExitCode::BadInput, "--script and --autoplay both want to play; give one of them"};
     }
     if (!options.script && !options.maxFrames && !options.levels) {
         throw RunFailure{ExitCode::BadInput, "nothing would end the run; give --script, --max-frames or --levels"};
@@ -42,6 +46,9 @@ public:
     HeadlessRun(const HeadlessOptions& options, std::ostream& errors)
         : _options(options), _script(LoadOptionalScript(options.script)), _session(options, errors) {
         if (_script) _player.emplace(*_script, _session.Pointer(), _session.Focus(), options.frameSeconds);
+        if (options.autoplay) {
+            _autoplayer.emplace(*options.autoplay, options.seed, static_cast<float>(options.frameSeconds));
+        }
     }
 
     /// Runs frames until a stop condition holds; the trace ends with the summary.
@@ -90,13 +97,20 @@ private:
     void RunFrame() {
         // Stamped with the unscaled time the frame reaches: frame n ends at n steps.
         const double elapsed = static_cast<double>(_session.Frame() + 1) * _options.frameSeconds;
-        _session.RunFrame(elapsed, static_cast<float>(_options.frameSeconds), _player ? &*_player : nullptr);
+        _session.RunFrame(elapsed, static_cast<float>(_options.frameSeconds), Input());
+    }
+
+    [[nodiscard]] FrameInput* Input() {
+        if (_player) return &*_player;
+        if (_autoplayer) return &*_autoplayer;
+        return nullptr;
     }
 
     const HeadlessOptions& _options;
     std::optional<Script> _script;
     GameSession _session;
     std::optional<ScriptPlayer> _player;
+    std::optional<autoplay::Autoplayer> _autoplayer;
 };
 
 }  // namespace

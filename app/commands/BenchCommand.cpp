@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/ContentLocation.h"
 #include "app/RunFailure.h"
 
 namespace app {
@@ -10,8 +11,7 @@ BenchCommand::BenchCommand(CLI::App& cli)
     : Subcommand(cli, "bench",
                  "Run a whole level headless at a fixed step and print its frame costs, heap allocations per "
                  "frame, cars alive and peak memory") {
-    _options.contentDir = PL_SHIPPED_CONTENT_DIR;
-    Command().add_option("--content", _options.contentDir, "Content directory")->capture_default_str();
+    Command().add_option("--content", _contentDir, "Content directory (default: the game's own)");
     Command().add_option("--level", _options.level, "The level to drive, by file name")->capture_default_str();
     Command()
         .add_option("--cars", _cars, "Stress variant: lay the road end to end until about N traffic cars are alive")
@@ -26,6 +26,7 @@ ExitCode BenchCommand::Run() {
     if (_cars > 0) _options.cars = _cars;
     if (_frames > 0) _options.frames = _frames;
     try {
+        _options.contentDir = ResolveContentDirectory(_contentDir);
         const LevelBenchResult result = RunLevelBench(_options);
         PrintLevelBench(_options, result, std::cout);
         return ExitCode::Success;

@@ -2,6 +2,9 @@
 // `passing-lane bench [--level NAME] [--cars N] [--frames F]`: a whole level, headless at a
 // fixed step, timed frame by frame (see app/bench/LevelBench.h).
 
+#include <optional>
+#include <string>
+
 #include "app/bench/LevelBench.h"
 #include "app/commands/Subcommand.h"
 
@@ -13,6 +16,7 @@ public:
     [[nodiscard]] ExitCode Run() override;
 
 private:
+    std::optional<std::string> _contentDir;
     LevelBenchOptions _options;
     int _cars = 0;
     std::int64_t _frames = 0;

@@ -1,9 +1,13 @@
 #include "app/commands/PlayCommand.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "app/HeadlessClock.h"
+#include "app/ContentLocation.h"
+#include "app/DataDirectory.h"
 #include "app/HeadlessRunner.h"
+#include "app/RunFailure.h"
 #include "sdk/ads/AdsSettings.h"
 
 namespace app {
@@ -30,6 +34,8 @@ constexpr const char* kFooter = R"(Script steps (JSON Lines, one per line, run i
                                              an ad's close button is "AdCloseButton"
   {"app": "pause"}                           the application goes to the background
   {"app": "resume"}                          the application comes back
+  {"screenshot": "FILE.png"}                 write the frame just drawn as a PNG; takes no frame
+                                             (only in the window: headless runs skip it)
 Pointer steps go through the same hit testing as real pointers. The run ends after the frame
 in which the last step ran, after --max-frames frames, or once --levels levels have finished.
 While an ad is shown the game is paused: only the ad's screen takes input.
@@ -48,24 +54,38 @@ Exit codes:
   2  usage error, problems in the content, the ad settings or the attribution key, or a
      malformed or failing script step (the message names its line)
   3  a script's wait_for timed out
-  4  the store is in use by another running game (pass another --data-dir))";
+  4  the store is in use by another running game (pass another --data-dir)
+  5  no window could be opened (no display, or no OpenGL ES 3.0); --headless runs without one)";
 
 }  // namespace
 
 PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
-    _options.contentDir = PL_SHIPPED_CONTENT_DIR;
     _cli.footer(kFooter);
     _cli.add_flag("--headless", _headless, "Run without a window at a fixed frame step");
     _cli.add_option("--data-dir", _dataDir,
-                    "Store and log directory (default: a fresh temporary directory, removed after the run)")
+                    "Store and log directory (default: in the window $XDG_DATA_HOME/passing-lane, else "
+                    "~/.local/share/passing-lane; headless a fresh temporary directory, removed after the run)")
         ->type_name("DIR");
-    _cli.add_option("--content", _options.contentDir, "Content directory")->type_name("DIR")->capture_default_str();
+    _cli.add_option("--content", _content,
+                    "Content directory (default: content next to the executable, else the installed "
+                    "../share/passing-lane/content)")
+        ->type_name("DIR");
     _cli.add_option("--seed", _options.seed, "Seed of the game's random numbers")->capture_default_str();
     _cli.add_option("--dt", _options.frameSeconds, "Unscaled seconds per frame, above 0 and at most 1/15 (default 1/60)")
         ->type_name("SECONDS");
     _cli.add_option("--max-frames", _maxFrames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
     _cli.add_option("--levels", _levels, "Stop after N finished levels")->type_name("N")->check(CLI::PositiveNumber);
     _cli.add_option("--script", _script, "Drive script (JSON Lines, see below)")->type_name("FILE");
+    auto* autoplay = _cli.add_flag("--autoplay", _autoplayOn, "Let the autoplay player play (instead of a script): it taps to "
+                                                 "start, follows the tutorial, overtakes, claims and upgrades");
+    _cli.add_option("--autoplay-skill", _autoplay.skill,
+                    "How well the autoplay player plays, 0 to 1: below 1 it hesitates and misjudges (default 1)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0f, 1.0f))
+        ->needs(autoplay);
+    _cli.add_flag("--autoplay-rewarded", _autoplay.watchRewardedVideos,
+                  "The autoplay player claims rewards through the rewarded video")
+        ->needs(autoplay);
     _cli.add_option("--trace", _trace, "Write the trace here (JSON Lines)")->type_name("FILE");
     _cli.add_option("--now", _now, "Local date and time at start (default: the machine's)")
         ->type_name("YYYY-MM-DDTHH:MM:SS")
@@ -93,6 +113,7 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
 }
 
 void PlayCommand::FillOptions() {
+    _options.contentDir = ResolveContentDirectory(_cli.count("--content") ? std::optional{_content} : std::nullopt);
     if (_cli.count("--data-dir")) _options.dataDir = _dataDir;
     if (_cli.count("--max-frames")) _options.maxFrames = _maxFrames;
     if (_cli.count("--levels")) _options.levels = _levels;
@@ -102,16 +123,36 @@ void PlayCommand::FillOptions() {
     if (_cli.count("--remote-settings")) _options.remoteSettings = _remoteSettings;
     if (_cli.count("--ads")) _options.adsMode = sdk::ParseAdsMode(_ads);
     if (_cli.count("--ads-settings")) _options.adsSettings = _adsSettings;
+    if (_autoplayOn) _options.autoplay = _autoplay;
 }
 
 ExitCode PlayCommand::Run() {
-    if (!_headless) {
-        std::cerr << "passing-lane: the windowed mode is not built yet; run the game with --headless "
-                     "(see --help), or try script/play\n";
+    if (!_headless && !_windowedRun) {
+        std::cerr << "passing-lane: this build has no window (SDL2, OpenGL ES or stb were missing when it was "
+                     "built; script/bootstrap installs them); run the game with --headless (see --help)\n";
         return ExitCode::BadInput;
     }
-    FillOptions();
-    return RunHeadless(_options, std::cout, std::cerr);
+    try {
+        FillOptions();
+    } catch (const RunFailure& failure) {
+        std::cerr << "passing-lane: " << failure.message << '\n';
+        return failure.code;
+    }
+    return _headless ? RunHeadless(_options, std::cout, std::cerr) : RunInWindow();
+}
+
+ExitCode PlayCommand::RunInWindow() {
+    // Scripts and a given step run the game as the headless mode does, frame for frame.
+    _options.fixedStep = _options.script.has_value() || _cli.count("--dt") > 0;
+    if (!_options.dataDir) {
+        _options.dataDir = UserDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (_options.dataDir->empty()) {
+            std::cerr << "passing-lane: neither XDG_DATA_HOME nor HOME is set, so there is nowhere to keep your "
+                         "progress; pass --data-dir DIR\n";
+            return ExitCode::BadInput;
+        }
+    }
+    return _windowedRun(_options, std::cout, std::cerr);
 }
 
 }  // namespace app
