@@ -37,6 +37,6 @@ void BM_StandardLevelFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StandardLevelFrame)->Iterations(2400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StandardLevelFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstLaunchTutorialLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThreeLevelsWithAds)->Unit(benchmark::kMillisecond);

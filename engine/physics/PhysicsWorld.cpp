@@ -98,8 +98,10 @@ void PhysicsWorld::SyncMoved() {
         Sync();
         return;
     }
+    // A collider changes body only when a body or collider is switched on or off, or an object
+    // is re-parented; each of those makes the step a full Sync. A move keeps the body.
     for (ColliderState* state : _colliders) {
-        if (state->Moved(state->collider.GetTransform())) PlaceCollider(*state);
+        if (state->Moved(state->collider.GetTransform())) RefitCollider(*state);
     }
     RebuildChangedBodies();
 }
@@ -119,11 +121,22 @@ void PhysicsWorld::PlaceCollider(ColliderState& state) {
         Detach(state);
         Attach(state, body);
         if (state.overlapGroup && state.overlapGroup->body != body) _overlaps->Remove(state);
-    } else if (state.placement == ColliderPlacement::InBody &&
-               (resized || !(ColliderPoseInBody(collider, body->Owner().GetTransform()) == state.poseInBody))) {
-        body->MarkRebuild();
+    } else {
+        RebuildBodyIfMovedWithin(state, resized);
     }
     if (!state.overlapGroup) _overlaps->Add(state);
+}
+
+void PhysicsWorld::RefitCollider(ColliderState& state) {
+    Collider& collider = state.collider;
+    RebuildBodyIfMovedWithin(state, collider.FitShape(collider.GetTransform().LossyScale()));
+}
+
+void PhysicsWorld::RebuildBodyIfMovedWithin(ColliderState& state, bool resized) {
+    if (state.placement != ColliderPlacement::InBody) return;
+    if (resized || !(ColliderPoseInBody(state.collider, state.body->Owner().GetTransform()) == state.poseInBody)) {
+        state.body->MarkRebuild();
+    }
 }
 
 void PhysicsWorld::Attach(ColliderState& state, BulletBody* body) {

@@ -48,6 +48,9 @@ public:
     void SetLayerCollision(int a, int b, bool collide);
     [[nodiscard]] bool LayersCollide(int a, int b) const { return _layers.Collide(a, b); }
 
+    /// An object was re-parented: its colliders may belong to another body from the next step.
+    void HierarchyChanged() { _dirty = true; }
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -66,6 +69,10 @@ private:
     void RebuildChangedBodies();
 
     void PlaceCollider(ColliderState& state);
+    /// A collider that moved but kept its body: its shape follows the scale, and its body is
+    /// rebuilt when the collider moved within it.
+    void RefitCollider(ColliderState& state);
+    void RebuildBodyIfMovedWithin(ColliderState& state, bool resized);
     void Attach(ColliderState& state, BulletBody* body);
     void Detach(ColliderState& state);
     void AddStatic(ColliderState& state);

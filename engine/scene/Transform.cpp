@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -99,6 +100,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
                               parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
                               parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z));
     }
+    GetScene().GetPhysics().HierarchyChanged();
     GetScene().RefreshActivation(GetGameObject());
 }
 
