@@ -25,7 +25,9 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // How many times the road is laid end to end for about `cars` traffic cars at the level's density.
 int RoadCopiesFor(const LevelBenchOptions& options) {
     LevelDrive standard(options.contentDir, options.level, options.frameSeconds);
-    standard.RunFrame();
+    do {
+        standard.RunFrame();
+    } while (!standard.Driving());
     const int carsOnOneRoad = standard.CarsAlive();
     if (carsOnOneRoad == 0) {
         throw RunFailure{ExitCode::BadInput, "--cars: level " + options.level + " has no traffic to multiply"};
