@@ -7,6 +7,7 @@
 
 #include "app/ExitCode.h"
 #include "app/commands/BalanceCommand.h"
+#include "app/commands/BenchCommand.h"
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
 #ifdef PL_WITH_WINDOW
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
 #endif
     app::CheckContentCommand checkContent(cli);
     app::BalanceCommand balance(cli);
-    const std::array<app::Subcommand*, 2> subcommands{&checkContent, &balance};
+    app::BenchCommand bench(cli);
+    const std::array<app::Subcommand*, 3> subcommands{&checkContent, &balance, &bench};
 
     try {
         cli.parse(argc, argv);
