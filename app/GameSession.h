@@ -67,6 +67,7 @@ public:
     [[nodiscard]] ApplicationFocus& Focus() { return _focus; }
     [[nodiscard]] TraceWriter& Trace() { return _trace; }
     [[nodiscard]] const DataDirectory& Data() const { return _dataDirectory; }
+    [[nodiscard]] const authoring::ContentLibrary& Content() const { return *_content; }
 
 private:
     SessionOptions _options;

@@ -29,7 +29,7 @@ private:
     CLI::App& _cli;
     HeadlessOptions _options;
     bool _headless = false;
-    std::string _dataDir, _script, _trace, _remoteSettings, _now, _ads, _adsSettings;
+    std::string _dataDir, _script, _trace, _remoteSettings, _now, _ads, _adsSettings, _level;
     std::int64_t _maxFrames = 0;
     int _levels = 0;
 };

@@ -48,6 +48,10 @@ public:
     void Show(const IData* data) override;
     /// The numbers of the drive shown last.
     [[nodiscard]] const ::ResultInfo& ResultInfo() const { return _resultInfo; }
+    /// The tier the drive shown last reached, counted from 0; −1 when it met no threshold.
+    [[nodiscard]] int TierIndex() const { return _scoreIndex; }
+    /// The reward a plain claim of the drive shown last pays (the tier's, scaled by the income).
+    [[nodiscard]] int Reward() const { return _currentReward; }
     /// Bound to the claim button: pays the reward once, may request an interstitial, restarts.
     void OnClaimButtonClickedHandler();
     /// Bound to the video button: asks for a rewarded video; pays three times the reward only if
