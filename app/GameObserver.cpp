@@ -6,6 +6,7 @@
 
 #include "app/EventTap.h"
 #include "app/GameNames.h"
+#include "app/SceneSearch.h"
 #include "app/TraceWriter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -40,17 +41,6 @@ void WriteLevel(TraceWriter& trace, Level* level) {
 
 void WritePointer(TraceWriter& trace, const engine::PointerEventData& pointer) {
     trace.Field("pointer", pointer.pointerId).Field("position", pointer.position);
-}
-
-// First component of type T anywhere in the scene, switched on or not.
-template <class T>
-T* FindInScene(const engine::Scene& scene) {
-    std::vector<engine::GameObject*> roots;
-    scene.GetRootObjects(roots);
-    for (const engine::GameObject* root : roots) {
-        if (T* found = root->GetComponentInChildren<T>(true)) return found;
-    }
-    return nullptr;
 }
 
 }  // namespace

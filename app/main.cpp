@@ -8,6 +8,7 @@
 #include "app/ExitCode.h"
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
+#include "app/commands/PreviewCommand.h"
 #ifdef PL_WITH_WINDOW
 #include "app/window/WindowedRunner.h"
 #endif
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     play.SetWindowedRun(&app::RunWindowed);
 #endif
     app::CheckContentCommand checkContent(cli);
-    const std::array<app::Subcommand*, 1> subcommands{&checkContent};
+    app::PreviewCommand preview(cli);
+    const std::array<app::Subcommand*, 2> subcommands{&checkContent, &preview};
 
     try {
         cli.parse(argc, argv);

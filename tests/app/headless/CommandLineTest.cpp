@@ -121,6 +121,36 @@ TEST_F(CommandLineTest, CheckContentRefusesABendTighterThanTheRoadNamingItsAncho
     EXPECT_THAT(output.out, Not(HasSubstr("Levels in play order")));
 }
 
+TEST_F(CommandLineTest, PreviewDrawsTheLevelTheSeedLaysOutAsPngOrSvg) {
+    const auto preview = [this](const std::string& file, const std::string& seed) {
+        const fs::path out = Scratch() / file;
+        EXPECT_EQ(RunGame({"preview", "level_2", "--out", out.string(), "--seed", seed}, Scratch()).exitCode, 0);
+        return ReadFile(out);
+    };
+    const std::string first = preview("first.svg", "5");
+    EXPECT_THAT(first, HasSubstr("level_2"));
+    EXPECT_THAT(first, HasSubstr("seed 5"));
+    EXPECT_EQ(preview("again.svg", "5"), first) << "a seed always lays out the same traffic";
+    EXPECT_NE(preview("other.svg", "6"), first);
+    EXPECT_EQ(preview("picture.png", "5").substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(CommandLineTest, PreviewRefusesAnUnknownLevelOrPictureKind) {
+    const struct {
+        std::string level, out, message;
+    } cases[] = {
+        {"level_99", "a.png", "no level \"level_99\" in the content; the levels are level_0, level_1"},
+        {"level_2", "a.jpg", "the picture is written as .png or .svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level + " " + c.out);
+        const GameOutput output = RunGame({"preview", c.level, "--out", (Scratch() / c.out).string()}, Scratch());
+        EXPECT_EQ(output.exitCode, 2);
+        EXPECT_THAT(output.errors, HasSubstr(c.message));
+        EXPECT_FALSE(fs::exists(Scratch() / c.out));
+    }
+}
+
 TEST_F(CommandLineTest, AdNetworkSettingsOutOfRangeOrAnUnknownModeExitWithTwo) {
     const fs::path settings = Scratch() / "network.json";
     WriteFile(settings, "{\"fillRate\": 1.5}");
