@@ -4,6 +4,7 @@
 
 #include "app/AdsNetworkSettings.h"
 #include "app/FrameInput.h"
+#include "app/RemoteSettingsFile.h"
 #include "app/RunFailure.h"
 #include "authoring/MainScene.h"
 #include "engine/content/ContentReport.h"
@@ -14,25 +15,9 @@
 namespace app {
 namespace {
 
-std::optional<nlohmann::json> LoadRemoteSettings(const std::optional<std::filesystem::path>& file) {
+std::optional<nlohmann::json> LoadRemoteSettingsIfGiven(const std::optional<std::filesystem::path>& file) {
     if (!file) return std::nullopt;
-    std::ifstream in(*file);
-    if (!in) {
-        throw RunFailure{ExitCode::BadInput,
-                         file->string() + ": cannot read the remote settings; check that the file exists and is readable"};
-    }
-    nlohmann::json values;
-    try {
-        values = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw RunFailure{ExitCode::BadInput, file->string() + ": malformed JSON: " + error.what()};
-    }
-    if (!values.is_object()) {
-        throw RunFailure{ExitCode::BadInput, file->string() +
-                                                 ": expected a JSON object of remote values, such as "
-                                                 "{\"control_type\": \"tap\"}"};
-    }
-    return values;
+    return LoadRemoteSettings(*file);
 }
 
 std::unique_ptr<std::ofstream> OpenTrace(const std::optional<std::filesystem::path>& file) {
@@ -104,7 +89,7 @@ std::optional<std::string> LoadInstallationAttributionKey(const std::filesystem:
 
 GameSession::GameSession(const SessionOptions& options, std::ostream& errors)
     : _options(options),
-      _remoteValues(LoadRemoteSettings(options.remoteSettings)),
+      _remoteValues(LoadRemoteSettingsIfGiven(options.remoteSettings)),
       _traceFile(OpenTrace(options.trace)),
       _dataDirectory(options.dataDir),
       _log(_dataDirectory.Path() / "passing-lane.log", errors),

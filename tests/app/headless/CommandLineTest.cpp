@@ -10,9 +10,12 @@
 #include "GameProcess.h"
 #include "engine/store/Prefs.h"
 #include "support/GameTestScene.h"
+#include "support/NamedCases.h"
 
 namespace app_tests {
 namespace {
+
+using testing_support::PrintTo;
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -37,7 +40,6 @@ struct ScriptErrorCase {
     const char* script;
     int line;
     const char* message;
-    friend void PrintTo(const ScriptErrorCase& error, std::ostream* out) { *out << error.name; }
 };
 
 class ScriptErrorTest : public CommandLineTest, public testing::WithParamInterface<ScriptErrorCase> {};
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptErrorCase{"UnknownAppChange", "{\"app\": \"sleep\"}\n", 1, "app takes \"pause\" or \"resume\""},
         ScriptErrorCase{"ResumeWithoutPause", "{\"wait_frames\": 1}\n{\"app\": \"resume\"}\n", 2,
                         "resume while the application is running"}),
-    [](const testing::TestParamInfo<ScriptErrorCase>& info) { return info.param.name; });
+    testing_support::CaseName{});
 
 TEST_F(CommandLineTest, WaitForOutOfTimeExitsWithThree) {
     const GameOutput output = RunScript("{\"wait_frames\": 1}\n{\"wait_for\": {\"screen\": \"Result\"}, \"timeout\": 0.5}\n");

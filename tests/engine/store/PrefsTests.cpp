@@ -12,6 +12,7 @@
 
 #include "StoreTestSupport.h"
 #include "engine/store/Prefs.h"
+#include "support/NamedCases.h"
 
 using engine::PrefValue;
 using engine::Prefs;
@@ -147,6 +148,8 @@ TEST_F(PrefsTest, EverySetThatReturnedSurvivesTheWriterBeingKilled) {
     EXPECT_TRUE(warnings.empty()) << "a killed writer must not leave a damaged store";
 }
 
+using testing_support::PrintTo;
+
 struct DamageCase {
     const char* name;
     std::function<void(const std::filesystem::path& store)> damage;
@@ -193,7 +196,7 @@ TEST_P(DamagedStoreTest, IsKeptAsideUnchangedAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest,
                          ::testing::Values(DamageCase{"GarbageWithLog", &WriteGarbageWithLog},
                                            DamageCase{"TruncatedStore", &TruncateARealStore}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST_F(PrefsTest, UnusablePathFailsWithoutMovingAnythingAside) {
     store_test::WriteBytes(StoreFile().parent_path() / "a-file", "");
