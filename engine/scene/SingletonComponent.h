@@ -21,7 +21,7 @@ public:
     }
 
 protected:
-    void OnAttached() override { _mInstance = GetGameObject().GetComponent<T>(); }
+    void OnAttached() override { _mInstance = GetGameObject().template GetComponent<T>(); }
 
 private:
     static inline Ref<T> _mInstance;
