@@ -49,6 +49,20 @@ float OptionalNonNegative(const engine::ContentNode& parent, std::string_view ke
     return CheckedMember<float>(parent, key, false, fallback, true);
 }
 
+engine::AudioClip RequiredAudioClip(const engine::ContentNode& node) {
+    engine::AudioClip clip;
+    clip.name = node.Required<std::string>("clip");
+    if (node.HasKey("clip") && clip.name.empty()) node.Child("clip").AddProblem("is empty; name the sound");
+    clip.length = RequiredPositive(node, "length");
+    return clip;
+}
+
+float OptionalVolume(const engine::ContentNode& parent, std::string_view key, float fallback) {
+    const float volume = OptionalNonNegative(parent, key, fallback);
+    if (volume > 1.0f) parent.Child(key).AddProblem("must be 1 at most, got " + FormatNumber(volume));
+    return volume;
+}
+
 int RequiredCount(const engine::ContentNode& parent, std::string_view key) {
     return CheckedMember<int>(parent, key, true, 0, true);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/content/ContentNode.h"
+#include "engine/media/AudioSource.h"
 
 namespace authoring {
 
@@ -26,6 +27,11 @@ namespace authoring {
 [[nodiscard]] int OptionalCount(const engine::ContentNode& parent, std::string_view key, int fallback);
 /// A required 3D vector member whose three components are all greater than 0 (a box size, a scale).
 [[nodiscard]] engine::Vector3 RequiredSize(const engine::ContentNode& parent, std::string_view key);
+
+/// The sound `node` plays: its non-empty "clip" name and that clip's positive "length" in seconds.
+[[nodiscard]] engine::AudioClip RequiredAudioClip(const engine::ContentNode& node);
+/// The optional member `key` (or `fallback`), a volume from 0 to 1.
+[[nodiscard]] float OptionalVolume(const engine::ContentNode& parent, std::string_view key, float fallback);
 
 /// Records a problem at `node` unless `high` >= `low`; `lowKey` names the lower bound's member.
 void RequireNotBelow(const engine::ContentNode& node, float high, float low, std::string_view lowKey);

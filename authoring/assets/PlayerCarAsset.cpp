@@ -131,11 +131,8 @@ void ReadWind(const ContentNode& node, PlayerCarAsset& asset) {
 void ReadEngineSound(const ContentNode& node, PlayerCarAsset& asset) {
     node.ExpectOnly({"clip", "length", "volume", "pitch"});
     EngineSound& sound = asset.engineSound;
-    sound.clip.name = node.Required<std::string>("clip");
-    if (node.HasKey("clip") && sound.clip.name.empty()) node.Child("clip").AddProblem("is empty; name the sound");
-    sound.clip.length = RequiredPositive(node, "length");
-    sound.volume = OptionalNonNegative(node, "volume", sound.volume);
-    if (sound.volume > 1.0f) node.Child("volume").AddProblem("must be 1 at most, got " + FormatNumber(sound.volume));
+    sound.clip = RequiredAudioClip(node);
+    sound.volume = OptionalVolume(node, "volume", sound.volume);
     sound.pitch = OptionalNonNegative(node, "pitch", sound.pitch);
 }
 

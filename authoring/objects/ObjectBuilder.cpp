@@ -1,7 +1,9 @@
 #include "authoring/objects/ObjectBuilder.h"
 
+#include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/MeshRenderer.h"
+#include "engine/media/MuteButton.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -47,6 +49,22 @@ void AddText(engine::GameObject& object, const TextLook& look) {
     text.SetRaycastTarget(look.raycastTarget);
 }
 
+void AddSound(engine::GameObject& object, const SoundLook& look) {
+    auto& source = object.AddComponent<engine::AudioSource>();
+    source.SetClip(look.clip);
+    source.SetVolume(look.volume);
+    source.SetLooping(look.loop);
+    source.SetPlayOnAwake(look.playOnAwake);
+}
+
+void AddMuteButton(engine::GameObject& object, const MuteButtonLook& look) {
+    engine::GameObject* label = object.FindChild(look.label);
+    auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    // The content reader has checked the path; a text that is not there leaves the switch unlabelled.
+    auto& button = object.AddComponent<engine::MuteButton>();
+    if (text) button.SetLabel(*text, look.labels);
+}
+
 }  // namespace
 
 engine::GameObject& BuildObject(engine::Scene& scene, const ObjectDescription& description, engine::Transform* parent) {
@@ -60,11 +78,13 @@ engine::GameObject& BuildObject(engine::Scene& scene, const ObjectDescription& d
     }
     if (description.camera) AddCamera(object, *description.camera);
     if (description.particles) object.AddComponent<engine::ParticleSystem>(*description.particles);
+    if (description.sound) AddSound(object, *description.sound);
     if (description.rect) AddRect(object, *description.rect);
     if (description.image) AddImage(object, *description.image);
     if (description.text) AddText(object, *description.text);
     if (description.button) object.AddComponent<engine::Button>().SetInteractable(description.button->interactable);
     BuildObjects(scene, description.children, object);
+    if (description.muteButton) AddMuteButton(object, *description.muteButton);
     object.SetActive(description.active);
     return object;
 }

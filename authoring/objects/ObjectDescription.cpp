@@ -99,6 +99,28 @@ ButtonLook ReadButton(const ContentNode& node) {
     return {node.Optional<bool>("interactable", true)};
 }
 
+SoundLook ReadSound(const ContentNode& node) {
+    node.ExpectOnly({"clip", "length", "volume", "loop", "playOnAwake"});
+    SoundLook sound;
+    sound.clip = RequiredAudioClip(node);
+    sound.volume = OptionalVolume(node, "volume", sound.volume);
+    sound.loop = node.Optional<bool>("loop", sound.loop);
+    sound.playOnAwake = node.Optional<bool>("playOnAwake", sound.playOnAwake);
+    return sound;
+}
+
+bool HasText(const ObjectDescription& object) { return object.text.has_value(); }
+
+MuteButtonLook ReadMuteButton(const ContentNode& node, const ObjectDescription& object) {
+    node.ExpectOnly({"label", "soundOnText", "soundOffText"});
+    MuteButtonLook look;
+    look.label = ReadObjectPath(node, "label", object.children, HasText, "a text").value_or("");
+    look.labels.soundOn = node.Required<std::string>("soundOnText");
+    look.labels.soundOff = node.Required<std::string>("soundOffText");
+    if (!object.button) node.AddProblem("needs a \"button\" on the same object to take the clicks");
+    return look;
+}
+
 template <class Look>
 std::optional<Look> ReadPart(const ContentNode& object, std::string_view key, Look (*read)(const ContentNode&)) {
     const ContentNode part = object.OptionalChild(key);
@@ -127,8 +149,8 @@ bool FindChain(const std::vector<ObjectDescription>& objects, std::string_view p
 }  // namespace
 
 ObjectDescription ReadObject(const ContentNode& node) {
-    node.ExpectOnly({"name", "position", "rotation", "scale", "active", "box", "camera", "particles", "rect", "image",
-                     "text", "button", "children"});
+    node.ExpectOnly({"name", "position", "rotation", "scale", "active", "box", "camera", "particles", "sound", "rect",
+                     "image", "text", "button", "muteButton", "children"});
     ObjectDescription object;
     object.name = node.Required<std::string>("name");
     object.position = node.Optional<engine::Vector3>("position", object.position);
@@ -139,6 +161,7 @@ ObjectDescription ReadObject(const ContentNode& node) {
     if (node.HasKey("box")) object.box = ReadBox(node.Child("box"), object.name);
     object.camera = ReadPart(node, "camera", ReadCamera);
     object.particles = ReadPart(node, "particles", ReadParticles);
+    object.sound = ReadPart(node, "sound", ReadSound);
     object.rect = ReadPart(node, "rect", ReadRect);
     object.image = ReadPart(node, "image", ReadImage);
     object.text = ReadPart(node, "text", ReadText);
@@ -147,6 +170,7 @@ ObjectDescription ReadObject(const ContentNode& node) {
         node.AddProblem("has both an image and a text; an object draws one of them, so put the text on a child");
     }
     if (node.HasKey("children")) object.children = ReadObjects(node.Child("children"));
+    if (node.HasKey("muteButton")) object.muteButton = ReadMuteButton(node.Child("muteButton"), object);
     return object;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A tree of plain objects as content describes it: the look of cars and props (boxes), cameras,
-// particle effects and the interface (rects, images, texts, buttons). Read and checked once; a
+// particle effects, sounds and the interface (rects, images, texts, buttons, the sound switch). Read and checked once; a
 // builder turns it into scene objects as often as a template is instantiated.
 
 #include <memory>
@@ -11,8 +11,10 @@
 
 #include "engine/content/ContentNode.h"
 #include "engine/math/Math.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
+#include "engine/media/MuteButton.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/ui/Text.h"
 
@@ -57,6 +59,20 @@ struct ButtonLook {
     bool interactable = true;
 };
 
+/// A sound played from the object, e.g. a one-shot that plays whenever the object is switched on.
+struct SoundLook {
+    engine::AudioClip clip;
+    float volume = 1.0f;
+    bool loop = false;
+    bool playOnAwake = true;
+};
+
+/// The sound switch on a button; `label` is the path of a text below the button's object.
+struct MuteButtonLook {
+    std::string label;
+    engine::MuteButton::Labels labels;
+};
+
 struct ObjectDescription {
     std::string name;
     engine::Vector3 position = engine::Vectors::Zero;
@@ -66,10 +82,12 @@ struct ObjectDescription {
     std::optional<BoxLook> box;
     std::optional<CameraLook> camera;
     std::optional<engine::ParticleSystemSettings> particles;
+    std::optional<SoundLook> sound;
     std::optional<RectLayout> rect;
     std::optional<ImageLook> image;
     std::optional<TextLook> text;
     std::optional<ButtonLook> button;
+    std::optional<MuteButtonLook> muteButton;
     std::vector<ObjectDescription> children;
 };
 

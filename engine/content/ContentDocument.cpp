@@ -48,7 +48,9 @@ std::string UnreadableFileMessage(const std::filesystem::path& path) {
 
 std::optional<ContentDocument> ParseJson(std::string file, std::string_view text, ContentReport& report) {
     try {
-        return ContentDocument(std::move(file), nlohmann::json::parse(text));
+        // Parsed first: if it throws, the file name is still there for the report.
+        nlohmann::json root = nlohmann::json::parse(text);
+        return ContentDocument(std::move(file), std::move(root));
     } catch (const nlohmann::json::parse_error& error) {
         // `byte` counts from 1 and points at the character the parser stopped on.
         const TextPosition at = PositionOf(text, error.byte > 0 ? error.byte - 1 : 0);

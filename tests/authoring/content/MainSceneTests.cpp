@@ -10,11 +10,14 @@
 #include "authoring/ContentLibrary.h"
 #include "authoring/MainScene.h"
 #include "engine/core/Log.h"
+#include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
+#include "engine/media/MuteSetting.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
@@ -177,6 +180,72 @@ TEST_F(MainSceneTest, TheMainScreenSellsUpgradesAndShowsTheBalance) {
     EXPECT_EQ(Label("SpeedUpgradeButton", "Level"), "LVL 2");
     EXPECT_EQ(Label("IncomeUpgradeButton", "Price"), "200");
     EXPECT_FALSE(ComponentOn<GameScreen>("GameScreen")->IsActiveAndEnabled()) << "the press also started the level";
+    EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
+TEST_F(MainSceneTest, TheMuteButtonSwitchesTheStoredSoundChoiceWithoutStartingALevel) {
+    LogCapture log;
+    BuildAndStart();
+    EXPECT_EQ(Label("MuteButton", "Label"), "SOUND ON");
+
+    // A finger's worth on a 540 x 960 window, clear of the balance and the upgrade buttons.
+    ComponentOn<engine::Canvas>("Canvas")->SetScreenSize({540, 960});
+    const engine::GameObject* mainScreen = _game.Scene().Find("MainScreen");
+    const auto screenRect = [mainScreen](const char* path) {
+        const engine::GameObject* object = mainScreen->FindChild(path);
+        return object ? engine::UIRect::ScreenRectOf(*object) : engine::Rect{};
+    };
+    const engine::Rect mute = screenRect("MuteButton");
+    EXPECT_GE(mute.max.x - mute.min.x, 48.0f);
+    EXPECT_GE(mute.max.y - mute.min.y, 48.0f);
+    for (const char* other : {"Money", "Upgrades"}) {
+        const engine::Rect rect = screenRect(other);
+        EXPECT_GT(rect.max.x - rect.min.x, 0.0f) << other;
+        const bool apart = mute.max.x <= rect.min.x || rect.max.x <= mute.min.x || mute.max.y <= rect.min.y ||
+                           rect.max.y <= mute.min.y;
+        EXPECT_TRUE(apart) << other;
+    }
+
+    Click("MuteButton");
+    EXPECT_TRUE(engine::MuteSetting::Read(_game.Prefs()));
+    EXPECT_EQ(Label("MuteButton", "Label"), "SOUND OFF");
+    EXPECT_FALSE(ComponentOn<GameScreen>("GameScreen")->IsActiveAndEnabled()) << "the press also started the level";
+
+    engine::MuteSetting::Write(_game.Prefs(), false);  // the key in the window
+    EXPECT_EQ(Label("MuteButton", "Label"), "SOUND ON");
+    Click("MuteButton");
+    EXPECT_TRUE(engine::MuteSetting::Read(_game.Prefs()));
+    EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
+TEST_F(MainSceneTest, ACrashAndAnExplosionPlayTheirSounds) {
+    LogCapture log;
+    BuildAndStart();
+    const engine::GameObject* car = _game.Scene().Find("player_car_1");
+    ASSERT_NE(car, nullptr);
+    engine::GameObject* model = car->FindChild("Model");
+    const engine::GameObject* crashSound = car->FindChild("Model/CrashSound");
+    ASSERT_TRUE(model && crashSound);
+    const auto* crash = crashSound->GetComponent<engine::AudioSource>();
+    ASSERT_NE(crash, nullptr);
+    EXPECT_EQ(crash->Clip().name, "crash");
+    EXPECT_FALSE(crash->IsPlaying());
+
+    // The crash animations switch the sound on, and a crash soon after another plays it afresh.
+    for (const char* trigger : {"FrontCrash", "LeftCrash"}) {
+        model->GetComponent<engine::Animator>()->SetTrigger(trigger);
+        _game.Step(3);
+        EXPECT_TRUE(crash->IsPlaying()) << trigger;
+        EXPECT_LT(crash->PlaybackPosition(), 0.05f) << trigger;
+    }
+
+    const engine::Template* effect = _game.Scene().GetResources().Load("NukeConeExplosionFire");
+    ASSERT_NE(effect, nullptr);
+    const engine::GameObject& explosion = _game.Scene().Instantiate(*effect);
+    const auto* boom = explosion.GetComponent<engine::AudioSource>();
+    ASSERT_NE(boom, nullptr);
+    EXPECT_EQ(boom->Clip().name, "explosion");
+    EXPECT_TRUE(boom->IsPlaying());
     EXPECT_THAT(log.Problems(), IsEmpty());
 }
 

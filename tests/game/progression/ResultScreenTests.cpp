@@ -208,7 +208,7 @@ public:
     void ShowExampleDrive() { Show(ResultInfo(40.0f, 1000.0f, 40.0f)); }
 
     bool RewardedVideoReady() {
-        return StepUntil([this] {
+        return StepUntil([] {
             return Advertising::AdvertisingManager::Instance().UnitStatus(kRewardedUnit) ==
                    Advertising::AdvertisingManager::AdsUnitStatus::Ready;
         });
