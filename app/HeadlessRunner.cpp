@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "app/FrameStep.h"
 #include "app/GameNames.h"
 #include "app/GameSession.h"
 #include "app/RunFailure.h"
@@ -16,12 +16,7 @@ namespace app {
 namespace {
 
 void CheckOptions(const HeadlessOptions& options) {
-    if (!(options.frameSeconds > 0.0 && options.frameSeconds <= HeadlessOptions::kMaxFrameSeconds)) {
-        std::ostringstream message;
-        message << "--dt " << options.frameSeconds
-                << " is out of range; give a step above 0 and at most 1/15 s (the engine cuts longer frames)";
-        throw RunFailure{ExitCode::BadInput, message.str()};
-    }
+    CheckFrameStep(options.frameSeconds);
     if (!options.script && !options.maxFrames && !options.levels) {
         throw RunFailure{ExitCode::BadInput, "nothing would end the run; give --script, --max-frames or --levels"};
     }

@@ -46,12 +46,16 @@ TEST(ShortestNumber, PrintfWriterMatchesToCharsOnRandomBitPatterns) {
         const auto pattern = static_cast<std::uint32_t>(bits());
         float single;
         std::memcpy(&single, &pattern, sizeof single);
-        if (std::isfinite(single)) ASSERT_EQ(FromPrintf(single), FromToChars(single)) << "float bits " << pattern;
+        if (std::isfinite(single)) {
+            ASSERT_EQ(FromPrintf(single), FromToChars(single)) << "float bits " << pattern;
+        }
 
         const std::uint64_t wide = bits();
         double value;
         std::memcpy(&value, &wide, sizeof value);
-        if (std::isfinite(value)) ASSERT_EQ(FromPrintf(value), FromToChars(value)) << "double bits " << wide;
+        if (std::isfinite(value)) {
+            ASSERT_EQ(FromPrintf(value), FromToChars(value)) << "double bits " << wide;
+        }
     }
 }
 
