@@ -34,6 +34,7 @@ constexpr const char* kFontFile = "/fonts/DejaVuSans-Bold.ttf";
 // The page's side (page/page.js): what the run ended with, and that there is no WebGL2.
 EM_JS(void, PageGameEnded, (int code, const char* report), { Module.gameEnded(code, UTF8ToString(report)); });
 EM_JS(void, PageNoWebGl, (const char* message), { Module.noWebGl(UTF8ToString(message)); });
+EM_JS(void, PageFirstFrame, (), { Module.firstFrame(); });
 
 void TellPage(app::ExitCode code, const std::string& report) { PageGameEnded(app::ToInt(code), report.c_str()); }
 
@@ -52,6 +53,10 @@ public:
     bool Frame() {
         const bool goesOn = _game.Frame();
         _storeSync.AfterFrame();
+        if (!_hasDrawn) {
+            _hasDrawn = true;
+            PageFirstFrame();
+        }
         return goesOn;
     }
 
@@ -79,6 +84,7 @@ private:
     std::unique_ptr<engine::AudioOutput> _audio;
     app::WindowedGame _game;
     web::StoreSync _storeSync;
+    bool _hasDrawn = false;
 };
 
 // The browser's frame callback; `run` is the BrowserRun main handed over, deleted when it ends.

@@ -1,6 +1,7 @@
 #include "engine/core/ShortestNumber.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,8 +62,17 @@ std::size_t FixedForm(double value, const char* scientific, char* fixed) {
     return static_cast<std::size_t>(out - fixed);
 }
 
+// As std::to_chars writes what is not a finite number.
+char* WriteNonFinite(char* first, double value) {
+    const char* text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
+    const std::size_t length = std::strlen(text);
+    std::memcpy(first, text, length);
+    return first + length;
+}
+
 template <class Number>
 char* WriteShortest(char* first, Number value, int maxDigits) {
+    if (!std::isfinite(value)) return WriteNonFinite(first, static_cast<double>(value));
     char scientific[kShortestNumberChars];
     ShortestScientific(value, maxDigits, scientific);
     const std::size_t scientificLength = std::strlen(scientific);

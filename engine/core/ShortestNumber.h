@@ -12,7 +12,7 @@ namespace engine {
 inline constexpr std::size_t kShortestNumberChars = 32;
 
 /// Writes `value` into [first, first + kShortestNumberChars) and returns the end of the text.
-/// Finite values only; the text is not terminated.
+/// The text is not terminated; infinities and NaNs read "inf", "-inf", "nan", "-nan".
 char* WriteShortestNumber(char* first, float value);
 char* WriteShortestNumber(char* first, double value);
 

@@ -109,7 +109,10 @@ class Browser:
         """Polls `expression` until it is truthy; its value. Raises naming `what` on timeout."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            value = self.evaluate(expression)
+            try:
+                value = self.evaluate(expression)
+            except BrowserError:
+                value = None  # the page is still on its way (no body yet)
             if value:
                 return value
             time.sleep(0.2)

@@ -10,6 +10,7 @@ Screenshots are kept in the artefacts directory.
 
 Usage: web_test.py PAGE_DIR NATIVE_GAME ARTEFACTS_DIR
 """
+import json
 import os
 import subprocess
 import sys
@@ -26,9 +27,11 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 # the native run takes the same step, so the traces compare record for record.
 STEP = "0.0625"
 NOW = "2024-03-01T09:30:00"
-LOADED = "document.getElementById('loading').hidden && Module.calledRun"
+LOADED = "document.body.dataset.firstFrame"
 
 failures = []
+# Figures for docs/PERFORMANCE.md, written next to the screenshots (not checked: machines differ).
+measures = {}
 
 
 def check(condition, message):
@@ -41,6 +44,16 @@ def serve(page_dir):
     server = subprocess.Popen([sys.executable, os.path.join(ROOT, "web", "serve.py"), page_dir],
                               stdout=subprocess.PIPE, text=True)
     return server, server.stdout.readline().strip()
+
+
+def brotli_sizes(page_dir):
+    """Each file's size as the server would send it compressed with brotli at its best."""
+    sizes = {}
+    for name in sorted(os.listdir(page_dir)):
+        with open(os.path.join(page_dir, name), "rb") as file:
+            packed = subprocess.run(["brotli", "-c", "-q", "11"], stdin=file, stdout=subprocess.PIPE, check=True)
+        sizes[name] = len(packed.stdout)
+    return sizes
 
 
 def not_blank(path):
@@ -56,6 +69,20 @@ def native_trace(native_game, script, directory):
         return file.read()
 
 
+def comparable(trace):
+    """The trace without what differs by design: the content's install path in the start record
+    and pointer positions, which are in each screen's own pixels (a phone's page, the headless
+    run's reference canvas)."""
+    records = []
+    for line in trace.splitlines():
+        record = json.loads(line)
+        if record.get("type") == "start":
+            record.pop("content", None)
+        record.pop("position", None)
+        records.append(json.dumps(record, sort_keys=True))
+    return "\n".join(records)
+
+
 def first_difference(web, native):
     for number, (a, b) in enumerate(zip(web.splitlines(), native.splitlines()), start=1):
         if a != b:
@@ -66,7 +93,8 @@ def first_difference(web, native):
 def test_touch_play(address, artefacts):
     with Browser() as browser:
         browser.open(address)
-        browser.wait_for(LOADED, 60, "the page to load")
+        first_frame = browser.wait_for(LOADED, 60, "the page to draw its first frame")
+        measures["navigation to first frame (ms)"] = int(first_frame)
         time.sleep(2)
         main = browser.screenshot(os.path.join(artefacts, "main.png"))
         check(not_blank(main), "the main screen is drawn")
@@ -96,12 +124,18 @@ def test_first_launch_and_reload(address, native_game, artefacts):
         report = browser.evaluate("document.getElementById('report').textContent")
         browser.screenshot(os.path.join(artefacts, "first_launch_end.png"))
         check(ended == "0", f"the first-launch script runs to its end (exit code {ended})")
+        timing = browser.evaluate("[document.body.dataset.firstFrame, document.body.dataset.endedAt]")
+        frames = int(report.split("frames ", 1)[1].split()[0]) if "frames " in report else 0
+        if frames:
+            measures["first launch: frames"] = frames
+            measures["first launch: ms per frame (game and drawing)"] = round(
+                (int(timing[1]) - int(timing[0])) / frames, 2)
         check("levels finished 1" in report and "stored level index 1" in report,
               "the first launch finishes the level and stores the next one:\n" + report)
         web = browser.evaluate("document.getElementById('trace').textContent")
         with open(os.path.join(artefacts, "first_launch.browser.jsonl"), "w") as file:
             file.write(web)
-        native = native_trace(native_game, script, scratch)
+        web, native = comparable(web), comparable(native_trace(native_game, script, scratch))
         check(web == native, "the browser's trace is the native headless one at the same step" +
               ("" if web == native else ": first difference at " + first_difference(web, native)))
 
@@ -132,6 +166,9 @@ def main():
         sys.exit(__doc__)
     page_dir, native_game, artefacts = sys.argv[1:]
     os.makedirs(artefacts, exist_ok=True)
+    sizes = brotli_sizes(page_dir)
+    measures["brotli transfer size (bytes)"] = sum(sizes.values())
+    measures["brotli size per file (bytes)"] = sizes
     server, address = serve(page_dir)
     try:
         for test in (lambda: test_touch_play(address, artefacts),
@@ -144,6 +181,9 @@ def main():
     finally:
         server.terminate()
         server.wait()
+    with open(os.path.join(artefacts, "measures.json"), "w") as file:
+        json.dump(measures, file, indent=2)
+    print("measured:", json.dumps(measures))
     print(f"screenshots and traces in {artefacts}")
     if failures:
         print(f"{len(failures)} browser check(s) failed")

@@ -72,15 +72,19 @@
     setStatus(text) {
       const progress = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (progress) fill.style.width = (100 * Number(progress[1]) / Number(progress[2])) + '%';
-      if (text === '') loading.hidden = true;
     },
-    onRuntimeInitialized() { loading.hidden = true; },
+    // The loading bar stays until the game has drawn; the page's clock starts at navigation.
+    firstFrame() {
+      loading.hidden = true;
+      document.body.dataset.firstFrame = performance.now().toFixed(0);
+    },
     noWebGl: showMessage,
     gameEnded(code, report) {
       document.getElementById('report').textContent = report;
       if (args.includes('/run/trace.jsonl')) {
         document.getElementById('trace').textContent = Module.FS.readFile('/run/trace.jsonl', { encoding: 'utf8' });
       }
+      document.body.dataset.endedAt = performance.now().toFixed(0);
       document.body.dataset.ended = String(code);
     },
   };

@@ -32,12 +32,18 @@ TEST(ShortestNumber, PrintfWriterMatchesToCharsOnTheHardCases) {
                             100.0, 0.5, 6.02214076e23, 9007199254740993.0, -22531205120.0};
     for (const double value : cases) {
         EXPECT_EQ(FromPrintf(value), FromToChars(value)) << "double " << value;
+        if (std::abs(value) > std::numeric_limits<float>::max()) continue;  // no float holds it
         const auto single = static_cast<float>(value);
         EXPECT_EQ(FromPrintf(single), FromToChars(single)) << "float " << single;
     }
     EXPECT_EQ(FromPrintf(std::numeric_limits<float>::max()), FromToChars(std::numeric_limits<float>::max()));
     EXPECT_EQ(FromPrintf(std::numeric_limits<float>::denorm_min()),
               FromToChars(std::numeric_limits<float>::denorm_min()));
+    for (const double special : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(FromPrintf(special), FromToChars(special));
+        EXPECT_EQ(FromPrintf(static_cast<float>(special)), FromToChars(static_cast<float>(special)));
+    }
 }
 
 TEST(ShortestNumber, PrintfWriterMatchesToCharsOnRandomBitPatterns) {
@@ -46,16 +52,12 @@ TEST(ShortestNumber, PrintfWriterMatchesToCharsOnRandomBitPatterns) {
         const auto pattern = static_cast<std::uint32_t>(bits());
         float single;
         std::memcpy(&single, &pattern, sizeof single);
-        if (std::isfinite(single)) {
-            ASSERT_EQ(FromPrintf(single), FromToChars(single)) << "float bits " << pattern;
-        }
+        ASSERT_EQ(FromPrintf(single), FromToChars(single)) << "float bits " << pattern;
 
         const std::uint64_t wide = bits();
         double value;
         std::memcpy(&value, &wide, sizeof value);
-        if (std::isfinite(value)) {
-            ASSERT_EQ(FromPrintf(value), FromToChars(value)) << "double bits " << wide;
-        }
+        ASSERT_EQ(FromPrintf(value), FromToChars(value)) << "double bits " << wide;
     }
 }
 
