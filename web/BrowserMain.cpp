@@ -13,7 +13,7 @@
 #include <emscripten.h>
 
 #include "app/ExitCode.h"
-#include "app/FrameStep.h"
+#include "app/HeadlessOptions.h"
 #include "app/GameNames.h"
 #include "app/RunFailure.h"
 #include "app/WindowedOptions.h"

@@ -192,12 +192,7 @@ bool WindowedGame::ShouldStop() const {
 }
 
 ExitCode WindowedGame::Finish(std::ostream& errors) {
-    if (!_session.FinishTrace()) {
-        errors << "passing-lane: writing the trace to '" << _options.trace->string()
-               << "' failed; check the free space and the permissions there\n";
-        if (_code == ExitCode::Success) _code = ExitCode::Failure;
-    }
-    return _code;
+    return _session.FinishTrace(_code, errors);
 }
 
 }  // namespace app

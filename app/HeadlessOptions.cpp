@@ -1,8 +1,7 @@
-#include "app/FrameStep.h"
+#include "app/HeadlessOptions.h"
 
 #include <sstream>
 
-#include "app/HeadlessOptions.h"
 #include "app/RunFailure.h"
 
 namespace app {
