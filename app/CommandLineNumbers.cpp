@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/ReadNumber.h"
+
 namespace app {
 namespace {
 
@@ -18,8 +20,11 @@ std::optional<Number> ParseAll(std::string_view text) {
 }
 
 std::optional<double> ParseFinite(std::string_view text) {
-    const std::optional<double> value = ParseAll<double>(text);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || engine::ReadNumber(text.data(), end, value) != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
     return value;
 }
 
