@@ -10,6 +10,7 @@
 #include "app/commands/BenchCommand.h"
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
+#include "app/commands/PreviewCommand.h"
 #ifdef PL_WITH_WINDOW
 #include "app/window/WindowedRunner.h"
 #endif
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     app::CheckContentCommand checkContent(cli);
     app::BalanceCommand balance(cli);
     app::BenchCommand bench(cli);
-    const std::array<app::Subcommand*, 3> subcommands{&checkContent, &balance, &bench};
+    app::PreviewCommand preview(cli);
+    const std::array<app::Subcommand*, 4> subcommands{&checkContent, &balance, &bench, &preview};
 
     try {
         cli.parse(argc, argv);
