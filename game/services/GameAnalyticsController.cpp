@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/core/ShortestNumber.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
 #include "game/common/StoredCounter.h"
@@ -38,6 +39,9 @@ std::string ValueText(const sdk::AnalyticsValue& value) {
                 return held;
             } else if constexpr (std::is_same_v<Held, bool>) {
                 return held ? "true" : "false";
+            } else if constexpr (std::is_floating_point_v<Held>) {
+                char buffer[engine::kShortestNumberChars];
+                return std::string(buffer, engine::WriteShortestNumber(buffer, held));
             } else {
                 char buffer[32];
                 const auto result = std::to_chars(buffer, buffer + sizeof buffer, held);

@@ -11,9 +11,12 @@
 #include "GameProcess.h"
 #include "engine/store/Prefs.h"
 #include "support/GameTestScene.h"
+#include "support/NamedCases.h"
 
 namespace app_tests {
 namespace {
+
+using testing_support::PrintTo;
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -39,7 +42,6 @@ struct ScriptErrorCase {
     const char* script;
     int line;
     const char* message;
-    friend void PrintTo(const ScriptErrorCase& error, std::ostream* out) { *out << error.name; }
 };
 
 /// "/0" for each array below the 64 that may nest.
@@ -88,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptErrorCase{"NumberTooLargeForADouble", "{\"wait\": 1e400}\n", 1, "malformed JSON: number overflow"},
         ScriptErrorCase{"NestedTooDeep", kDeeplyNestedStep.c_str(), 1,
                         kDeeplyNestedStepProblem.c_str()}),
-    [](const testing::TestParamInfo<ScriptErrorCase>& info) { return info.param.name; });
+    testing_support::CaseName{});
 
 TEST_F(CommandLineTest, WaitForOutOfTimeExitsWithThree) {
     const GameOutput output = RunScript("{\"wait_frames\": 1}\n{\"wait_for\": {\"screen\": \"Result\"}, \"timeout\": 0.5}\n");

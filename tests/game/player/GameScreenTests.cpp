@@ -15,6 +15,7 @@
 #include "game/flow/TutorialEvents.h"
 #include "game/player/GameScreen.h"
 #include "support/GameSceneTest.h"
+#include "support/NamedCases.h"
 
 namespace {
 struct GameScreenTestContent {};
@@ -94,6 +95,8 @@ struct PointerStep {
     float x;
 };
 
+using testing_support::PrintTo;
+
 struct GestureCase {
     std::string name;
     std::vector<PointerStep> steps;
@@ -129,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{PointerStep::Down, 0, 300}, {PointerStep::Down, 1, 700}, {PointerStep::Up, 1, 700},
                      {PointerStep::Up, 0, 300}},
                     {"down", "press 0", "down", "press 1", "up", "up"}}),
-    [](const ::testing::TestParamInfo<GestureCase>& info) { return info.param.name; });
+    testing_support::CaseName{});
 
 TEST_F(GameScreenTest, SwitchingTheScreenOffEndsAHoldWhoseReleaseItWouldNeverSee) {
     InputLog log;
