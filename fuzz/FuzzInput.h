@@ -16,5 +16,8 @@ namespace fuzz {
 /// A fresh copy of the shipped content folder, made once per process in a temporary directory
 /// (on tmpfs where there is one) and removed when the process ends.
 [[nodiscard]] const std::filesystem::path& ContentCopy();
+/// An empty folder beside the content copy, for a run's data (its store syncs every write, which
+/// tmpfs makes cheap); removed when the process ends.
+[[nodiscard]] const std::filesystem::path& DataFolder();
 
 }  // namespace fuzz
