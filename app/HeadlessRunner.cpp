@@ -1,29 +1,35 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iomanip>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/GameNames.h"
 #include "app/GameSession.h"
 #include "app/RunFailure.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
+#include "app/autoplay/Autoplayer.h"
 #include "game/flow/PrefsKeys.h"
 
 namespace app {
 namespace {
 
 void CheckOptions(const HeadlessOptions& options) {
-    if (!(options.frameSeconds > 0.0 && options.frameSeconds <= HeadlessOptions::kMaxFrameSeconds)) {
-        std::ostringstream message;
-        message << "--dt " << options.frameSeconds
-                << " is out of range; give a step above 0 and at most 1/15 s (the engine cuts longer frames)";
-        throw RunFailure{ExitCode::BadInput, message.str()};
+    CheckFrameStep(options.frameSeconds);
+    if (options.script && options.autoplay) {
+        throw RunFailure{ExitCode::BadInput, "--script and --autoplay both want to play; give one of them"};
     }
     if (!options.script && !options.maxFrames && !options.levels) {
         throw RunFailure{ExitCode::BadInput, "nothing would end the run; give --script, --max-frames or --levels"};
+    }
+    if (options.levels && !options.script && !options.autoplay && !options.maxFrames) {
+        throw RunFailure{ExitCode::BadInput,
+                         "--levels alone would never end the run: without --script or --autoplay nothing plays the "
+                         "levels; give one of them, or --max-frames as well"};
     }
 }
 
@@ -36,12 +42,34 @@ std::optional<Script> LoadOptionalScript(const std::optional<std::filesystem::pa
     }
 }
 
+// A line per finished level, e.g.
+//   level_3  time 41.2 s  average speed 24.3 (factor 0.54)  tier 4  reward 120  crashes 1  overtakes 9
+// Tiers count from 1; "none" when the drive met no tier's threshold.
+void ReportLevels(std::ostream& out, const std::vector<LevelResult>& results) {
+    if (results.empty()) return;
+    std::size_t width = 0;
+    for (const LevelResult& result : results) width = std::max(width, result.level.size());
+    out << "  finished levels:\n";
+    for (const LevelResult& result : results) {
+        std::ostringstream line;
+        line << std::fixed << std::setprecision(1) << "    " << std::left << std::setw(static_cast<int>(width))
+             << result.level << "  time " << result.moveTime << " s  average speed " << result.averageSpeed
+             << std::setprecision(2) << " (factor " << result.speedFactor << ")  tier "
+             << (result.tierIndex >= 0 ? std::to_string(result.tierIndex + 1) : std::string("none")) << "  reward "
+             << result.reward << "  crashes " << result.crashes << "  overtakes " << result.overtakes << '\n';
+        out << line.str();
+    }
+}
+
 // The headless loop: frames at a fixed step until a stop condition holds.
 class HeadlessRun {
 public:
     HeadlessRun(const HeadlessOptions& options, std::ostream& errors)
         : _options(options), _script(LoadOptionalScript(options.script)), _session(options, errors) {
         if (_script) _player.emplace(*_script, _session.Pointer(), _session.Focus(), options.frameSeconds);
+        if (options.autoplay) {
+            _autoplayer.emplace(*options.autoplay, options.seed, static_cast<float>(options.frameSeconds));
+        }
     }
 
     /// Runs frames until a stop condition holds; the trace ends with the summary.
@@ -56,12 +84,7 @@ public:
             errors << "passing-lane: " << error.what() << '\n';
             code = ExitCode::BadInput;
         }
-        if (!_session.FinishTrace()) {
-            errors << "passing-lane: writing the trace to '" << _options.trace->string()
-                   << "' failed; check the free space and the permissions there\n";
-            if (code == ExitCode::Success) code = ExitCode::Failure;
-        }
-        return code;
+        return _session.FinishTrace(code, errors);
     }
 
     void Report(std::ostream& out) const {
@@ -78,6 +101,7 @@ public:
             << ScreenTypeName(observer.Screen()) << ")\n"
             << "  stored level index: " << _session.Prefs().GetInt(PrefsKeys::LEVEL_INDEX, 0) << '\n'
             << "  soft currency:      " << _session.Prefs().GetInt(PrefsKeys::SOFT_CURRENCY, 0) << '\n';
+        ReportLevels(out, observer.Results());
     }
 
 private:
@@ -90,31 +114,32 @@ private:
     void RunFrame() {
         // Stamped with the unscaled time the frame reaches: frame n ends at n steps.
         const double elapsed = static_cast<double>(_session.Frame() + 1) * _options.frameSeconds;
-        _session.RunFrame(elapsed, static_cast<float>(_options.frameSeconds), _player ? &*_player : nullptr);
+        _session.RunFrame(elapsed, static_cast<float>(_options.frameSeconds), Input());
+    }
+
+    [[nodiscard]] FrameInput* Input() {
+        if (_player) return &*_player;
+        if (_autoplayer) return &*_autoplayer;
+        return nullptr;
     }
 
     const HeadlessOptions& _options;
     std::optional<Script> _script;
     GameSession _session;
     std::optional<ScriptPlayer> _player;
+    std::optional<autoplay::Autoplayer> _autoplayer;
 };
 
 }  // namespace
 
 ExitCode RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
-    try {
+    return ReportingFailures(errors, [&] {
         CheckOptions(options);
         HeadlessRun run(options, errors);
         const ExitCode code = run.Run(errors);
         if (options.report) run.Report(out);
         return code;
-    } catch (const RunFailure& failure) {
-        errors << "passing-lane: " << failure.message << '\n';
-        return failure.code;
-    } catch (const std::exception& error) {
-        errors << "passing-lane: " << error.what() << '\n';
-        return ExitCode::Failure;
-    }
+    });
 }
 
 }  // namespace app

@@ -1,33 +1,36 @@
 #include "app/RemoteSettingsFile.h"
 
-#include <fstream>
+#include <optional>
 
-#include "app/RunFailure.h"
+#include "app/ContentFailure.h"
+#include "engine/content/ContentDocument.h"
 
 namespace app {
+namespace {
 
-nlohmann::json ParseRemoteSettings(std::istream& in, const std::string& fileName) {
-    nlohmann::json values;
-    try {
-        values = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw RunFailure{ExitCode::BadInput, fileName + ": malformed JSON: " + error.what()};
+nlohmann::json RemoteValues(const std::optional<engine::ContentDocument>& document, const engine::ContentReport& report,
+                            const std::string& fileName) {
+    if (!document) {
+        throw ContentFailure("the remote settings cannot be used, so the game does not start; fix them", report);
     }
-    if (!values.is_object()) {
+    if (!document->Json().is_object()) {
         throw RunFailure{ExitCode::BadInput, fileName +
                                                  ": expected a JSON object of remote values, such as "
                                                  "{\"control_type\": \"tap\"}"};
     }
-    return values;
+    return document->Json();
+}
+
+}  // namespace
+
+nlohmann::json ParseRemoteSettings(std::string_view text, const std::string& fileName) {
+    engine::ContentReport report;
+    return RemoteValues(engine::ParseJson(fileName, text, report), report, fileName);
 }
 
 nlohmann::json LoadRemoteSettings(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        throw RunFailure{ExitCode::BadInput,
-                         file.string() + ": cannot read the remote settings; check that the file exists and is readable"};
-    }
-    return ParseRemoteSettings(in, file.string());
+    engine::ContentReport report;
+    return RemoteValues(engine::LoadJsonFile(file, report), report, file.string());
 }
 
 }  // namespace app

@@ -1,4 +1,4 @@
-// passing-lane: the game's executable. Plays the game (headless so far: scripted drives and
+// passing-lane: the game's executable. Plays the game (in a window, or headless: scripted drives and
 // traces) and runs the tools around it, each a subcommand.
 
 #include <array>
@@ -6,8 +6,14 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ExitCode.h"
+#include "app/commands/BalanceCommand.h"
+#include "app/commands/BenchCommand.h"
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
+#include "app/commands/PreviewCommand.h"
+#ifdef PL_WITH_WINDOW
+#include "app/window/WindowedRunner.h"
+#endif
 
 namespace {
 
@@ -22,8 +28,14 @@ int CommandLineError(const CLI::App& cli, const CLI::ParseError& error) {
 int main(int argc, char** argv) {
     CLI::App cli{"Passing Lane: drive a two-lane road, hold to overtake, let go to return.", "passing-lane"};
     app::PlayCommand play(cli);
+#ifdef PL_WITH_WINDOW
+    play.SetWindowedRun(&app::RunWindowed);
+#endif
     app::CheckContentCommand checkContent(cli);
-    const std::array<app::Subcommand*, 1> subcommands{&checkContent};
+    app::BalanceCommand balance(cli);
+    app::BenchCommand bench(cli);
+    app::PreviewCommand preview(cli);
+    const std::array<app::Subcommand*, 4> subcommands{&checkContent, &balance, &bench, &preview};
 
     try {
         cli.parse(argc, argv);

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -37,9 +36,8 @@ struct Tunables {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Tunables tunables;
-    std::istringstream in{std::string(fuzz::AsText(data, size))};
     try {
-        tunables.service.CompleteFetch(app::ParseRemoteSettings(in, "fuzz.json"));
+        tunables.service.CompleteFetch(app::ParseRemoteSettings(fuzz::AsText(data, size), "fuzz.json"));
     } catch (const app::RunFailure&) {
     }
     return 0;

@@ -2,13 +2,13 @@
 // `passing-lane [OPTIONS]`: plays the game. With --headless it runs without a window at a fixed
 // frame step, driven by a script; the options are those of the command line's top level.
 
-#include <cstdint>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "app/ExitCode.h"
 #include "app/HeadlessOptions.h"
+#include "app/WindowedOptions.h"
 
 namespace app {
 
@@ -21,17 +21,24 @@ public:
 
     /// Runs the game after a successful parse that chose no subcommand.
     [[nodiscard]] ExitCode Run();
+    /// How to play without --headless; without one the executable has no window to offer.
+    void SetWindowedRun(WindowedRun run) { _windowedRun = run; }
 
 private:
-    /// Copies the options that were given into the run's options.
+    /// Copies the options that were given into the run's options; throws RunFailure when the
+    /// content cannot be found.
     void FillOptions();
+    [[nodiscard]] ExitCode RunInWindow();
 
     CLI::App& _cli;
-    HeadlessOptions _options;
+    WindowedOptions _options;
+    WindowedRun _windowedRun = nullptr;
     bool _headless = false;
-    std::string _dataDir, _script, _trace, _remoteSettings, _now, _ads, _adsSettings;
-    std::int64_t _maxFrames = 0;
-    int _levels = 0;
+    std::string _dataDir, _content, _script, _trace, _remoteSettings, _now, _ads, _adsSettings, _level;
+    // Numbers are read from their text by the checks in CommandLineNumbers.h.
+    std::string _seed = "1", _frameSeconds, _maxFrames, _levels;
+    bool _autoplayOn = false;
+    AutoplayOptions _autoplay;
 };
 
 }  // namespace app

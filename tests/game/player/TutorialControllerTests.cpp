@@ -236,6 +236,22 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialRelease,
                                          ReleaseCase{"ItsRemoval", Release::ItsRemoval, 2}),
                          testing_support::CaseName{});
 
+TEST_F(Tutorial, PassingTheCarWhileTimeStillSpeedsUpFreezesItForGood) {
+    Reach(State::BeforeOvertake);
+    TutorialEventLog log;
+    PressFinger();
+    Step(6);
+    ASSERT_GT(TimeScale(), 0.0f);
+    ASSERT_LT(TimeScale(), 1.0f) << "the speed-up ramp is still running";
+
+    Exit(ahead, Kind::Brake);
+    Step();
+    EXPECT_EQ(log.names, (Events{"OvertakeStarted", "OvertakeFinished"}));
+    EXPECT_EQ(TimeScale(), 0.0f);
+    Step(30);
+    EXPECT_EQ(TimeScale(), 0.0f) << "the prompt to release shows while time stands still";
+}
+
 TEST_F(Tutorial, BackInTheSafeLaneTheTutorialEndsOnceAndTheCarDrivesAsUsual) {
     Reach(State::OvertakeFinish);
     TutorialEventLog log;
