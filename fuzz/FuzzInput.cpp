@@ -7,17 +7,10 @@
 namespace fuzz {
 namespace {
 
-std::filesystem::path TemporaryRoot() {
-    std::error_code error;
-    const std::filesystem::path shm = "/dev/shm";
-    if (std::filesystem::is_directory(shm, error)) return shm;
-    return std::filesystem::temp_directory_path();
-}
-
 class ScratchFolder {
 public:
     ScratchFolder()
-        : _path(TemporaryRoot() / ("passing-lane-fuzz-" + std::to_string(::getpid()))) {
+        : _path(std::filesystem::temp_directory_path() / ("passing-lane-fuzz-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
         std::filesystem::copy(PL_SHIPPED_CONTENT_DIR, _path / "content", std::filesystem::copy_options::recursive);
