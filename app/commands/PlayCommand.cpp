@@ -55,7 +55,8 @@ Exit codes:
      malformed or failing script step (the message names its line)
   3  a script's wait_for timed out
   4  the store is in use by another running game (pass another --data-dir)
-  5  no window could be opened (no display, or no OpenGL ES 3.0); --headless runs without one)";
+  5  no window could be opened (no display, no OpenGL ES 3.0, or a build without one); --headless
+     runs without one)";
 
 }  // namespace
 
@@ -138,7 +139,7 @@ ExitCode PlayCommand::Run() {
     if (!_headless && !_windowedRun) {
         std::cerr << "passing-lane: this build has no window (SDL2, OpenGL ES or stb were missing when it was "
                      "built; script/bootstrap installs them); run the game with --headless (see --help)\n";
-        return ExitCode::BadInput;
+        return ExitCode::NoWindow;
     }
     try {
         FillOptions();

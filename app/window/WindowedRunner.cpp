@@ -141,6 +141,9 @@ void WindowedGame::RunGameFrame(double now) {
 }
 
 void WindowedGame::FitCanvasesToWindow() {
+    // A script's pointers and the game's pixel thresholds then work on the headless run's screen,
+    // so its trace is the headless one; the renderer stretches that screen onto the window.
+    if (_player) return;
     const engine::Vector2 drawable = _platform.DrawableSize();
     _roots.clear();
     _session.Scene().GetRootObjects(_roots);
