@@ -13,15 +13,20 @@
 #include "game/flow/PrefsKeys.h"
 
 namespace app {
-namespace {
 
-void CheckOptions(const HeadlessOptions& options) {
+void CheckFrameStep(const HeadlessOptions& options) {
     if (!(options.frameSeconds > 0.0 && options.frameSeconds <= HeadlessOptions::kMaxFrameSeconds)) {
         std::ostringstream message;
         message << "--dt " << options.frameSeconds
                 << " is out of range; give a step above 0 and at most 1/15 s (the engine cuts longer frames)";
         throw RunFailure{ExitCode::BadInput, message.str()};
     }
+}
+
+namespace {
+
+void CheckOptions(const HeadlessOptions& options) {
+    CheckFrameStep(options);
     if (!options.script && !options.maxFrames && !options.levels) {
         throw RunFailure{ExitCode::BadInput, "nothing would end the run; give --script, --max-frames or --levels"};
     }

@@ -1,10 +1,11 @@
 #include "app/window/WindowedRunner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <numeric>
-#include <sstream>
 
+#include "app/HeadlessRunner.h"
 #include "app/RunFailure.h"
 #include "engine/backend/audio/AudioOutput.h"
 #include "engine/backend/gles/Renderer.h"
@@ -68,15 +69,20 @@ bool WindowedGame::Frame() {
             return false;
         }
         // The frame that told the game of the pause was its last until the player comes back.
-        if (_session.Focus().IsPaused() && !_player) _paused = true;
+        if (_session.Focus().IsPaused() && !_player) {
+            _paused = true;
+            _audio.SetSilenced(true);
+        }
     }
     _lastTime = _frameStart;
     Draw();
 
+    _platform.SwapBuffers();
+    // Measured past the swap: a software renderer does most of its drawing there.
     const double worked = _platform.Seconds() - _frameStart;
     _frameMilliseconds[_frameSlot] = static_cast<float>(worked * 1000.0);
     _frameSlot = (_frameSlot + 1) % _frameMilliseconds.size();
-    _platform.SwapBuffers();
+    if (_options.report) _tally.Add(worked, _renderer.LastFrameStats().drawCalls, CarsAlive());
     if (!_options.fixedStep) {
         const double budget = _paused ? kPausedFrameSeconds : _platform.HasVsync() ? 0.0 : kCappedFrameSeconds;
         _platform.Sleep(budget - (_platform.Seconds() - _frameStart));
@@ -128,6 +134,7 @@ void WindowedGame::SetPaused(bool paused) {
     }
     _input.RequestFocusChange(false);
     _paused = false;
+    _audio.SetSilenced(false);
     _lastTime = _platform.Seconds();  // the time away is not a frame of the game
 }
 
@@ -189,6 +196,27 @@ int WindowedGame::CarsAlive() {
     return 0;
 }
 
+void WindowedGame::FrameTally::Add(double workSeconds, int drawCalls, int carsAlive) {
+    ++frames;
+    totalWorkSeconds += workSeconds;
+    slowestWorkSeconds = std::max(slowestWorkSeconds, workSeconds);
+    mostDrawCalls = std::max(mostDrawCalls, drawCalls);
+    mostCarsAlive = std::max(mostCarsAlive, carsAlive);
+}
+
+void WindowedGame::Report(std::ostream& out, double firstFrameMilliseconds) const {
+    const double mean = _tally.frames ? _tally.totalWorkSeconds / static_cast<double>(_tally.frames) : 0.0;
+    const engine::Vector2 drawable = _platform.DrawableSize();
+    out << "Window run: " << _tally.frames << " frames drawn at " << drawable.x << "x" << drawable.y << " pixels\n"
+        << "  first frame:        presented " << firstFrameMilliseconds
+        << " ms after the window run began (window, renderer, sound, content, scene)\n"
+        << "  work per frame:     " << mean * 1000.0 << " ms mean, " << _tally.slowestWorkSeconds * 1000.0
+        << " ms slowest (events, game, drawing, presenting; not the pacing wait)\n"
+        << "  draw calls:         " << _tally.mostDrawCalls << " in the busiest frame\n"
+        << "  cars alive:         " << _tally.mostCarsAlive << " at most\n"
+        << "  levels finished:    " << _session.Observer().Tally().levelsFinished << '\n';
+}
+
 bool WindowedGame::ShouldStop() const {
     if (_options.maxFrames && _session.Frame() >= *_options.maxFrames) return true;
     if (_options.levels && _session.Observer().Tally().levelsFinished >= *_options.levels) return true;
@@ -204,22 +232,22 @@ ExitCode WindowedGame::Finish(std::ostream& errors) {
     return _code;
 }
 
-ExitCode RunWindowed(const WindowedOptions& options, std::ostream& /*out*/, std::ostream& errors) {
+ExitCode RunWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& errors) {
     try {
-        if (!(options.frameSeconds > 0.0 && options.frameSeconds <= HeadlessOptions::kMaxFrameSeconds)) {
-            std::ostringstream message;
-            message << "--dt " << options.frameSeconds << " is out of range; give a step above 0 and at most 1/15 s";
-            throw RunFailure{ExitCode::BadInput, message.str()};
-        }
+        CheckFrameStep(options);
+        const auto began = std::chrono::steady_clock::now();
         engine::backend::WindowSettings settings;
         settings.vsync = !options.fixedStep;
         const std::unique_ptr<engine::backend::SdlPlatform> platform = engine::backend::SdlPlatform::Open(settings);
         const std::unique_ptr<engine::backend::Renderer> renderer = engine::backend::Renderer::Create(options.fontFile);
         const std::unique_ptr<engine::AudioOutput> audio = engine::AudioOutput::Open(errors, false);
         WindowedGame game(options, *platform, *renderer, *audio, errors);
-        while (game.Frame()) {
-        }
-        return game.Finish(errors);
+        bool running = game.Frame();
+        const std::chrono::duration<double, std::milli> toFirstFrame = std::chrono::steady_clock::now() - began;
+        while (running) running = game.Frame();
+        const ExitCode code = game.Finish(errors);
+        if (options.report) game.Report(out, toFirstFrame.count());
+        return code;
     } catch (const engine::backend::PlatformUnavailable& failure) {
         errors << "passing-lane: no window: " << failure.what() << "; run with --headless to play without one\n";
         return ExitCode::NoWindow;

@@ -12,16 +12,7 @@ namespace engine {
 
 namespace {
 
-// Built piece by piece: GCC 12 at -O3 takes `"\"" + std::string(text)` for an overlapping copy
-// (-Wrestrict, a false alarm) and warnings are errors.
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '"';
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string ControllerLabel(const AnimatorController& controller) { return "controller " + Quoted(controller.name); }
 
