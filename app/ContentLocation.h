@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace app {
@@ -16,5 +17,8 @@ namespace app {
 [[nodiscard]] std::optional<std::filesystem::path> FindContent(const std::filesystem::path& executableDirectory);
 /// The folder of the running executable (from /proc/self/exe; the working directory when unknown).
 [[nodiscard]] std::filesystem::path ExecutableDirectory();
+/// The content directory a command was given (`--content`), checked, or else the one found beside
+/// the executable; throws RunFailure naming every place looked in when there is none.
+[[nodiscard]] std::filesystem::path ResolveContentDirectory(const std::optional<std::string>& given);
 
 }  // namespace app

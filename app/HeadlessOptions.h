@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/SessionOptions.h"
+#include "app/autoplay/AutoplayOptions.h"
 
 namespace app {
 
@@ -19,8 +20,13 @@ struct HeadlessOptions : SessionOptions {
     /// Stop once this many levels have finished.
     std::optional<int> levels;
     std::optional<std::filesystem::path> script;
+    /// The autoplay player plays instead of a script.
+    std::optional<AutoplayOptions> autoplay;
     /// Print a short summary to standard output after the run.
     bool report = false;
 };
+
+/// Throws RunFailure (bad input) unless `frameSeconds` is a step the engine takes whole.
+void CheckFrameStep(double frameSeconds);
 
 }  // namespace app

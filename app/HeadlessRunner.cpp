@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/GameNames.h"
@@ -10,25 +9,24 @@
 #include "app/RunFailure.h"
 #include "app/Script.h"
 #include "app/ScriptPlayer.h"
+#include "app/autoplay/Autoplayer.h"
 #include "game/flow/PrefsKeys.h"
 
 namespace app {
-
-void CheckFrameStep(const HeadlessOptions& options) {
-    if (!(options.frameSeconds > 0.0 && options.frameSeconds <= HeadlessOptions::kMaxFrameSeconds)) {
-        std::ostringstream message;
-        message << "--dt " << options.frameSeconds
-                << " is out of range; give a step above 0 and at most 1/15 s (the engine cuts longer frames)";
-        throw RunFailure{ExitCode::BadInput, message.str()};
-    }
-}
-
 namespace {
 
 void CheckOptions(const HeadlessOptions& options) {
-    CheckFrameStep(options);
+    CheckFrameStep(options.frameSeconds);
+    if (options.script && options.autoplay) {
+        throw RunFailure{ExitCode::BadInput, "--script and --autoplay both want to play; give one of them"};
+    }
     if (!options.script && !options.maxFrames && !options.levels) {
         throw RunFailure{ExitCode::BadInput, "nothing would end the run; give --script, --max-frames or --levels"};
+    }
+    if (options.levels && !options.script && !options.autoplay && !options.maxFrames) {
+        throw RunFailure{ExitCode::BadInput,
+                         "--levels alone would never end the run: without --script or --autoplay nothing plays the "
+                         "levels; give one of them, or --max-frames as well"};
     }
 }
 
@@ -47,6 +45,9 @@ public:
     HeadlessRun(const HeadlessOptions& options, std::ostream& errors)
         : _options(options), _script(LoadOptionalScript(options.script)), _session(options, errors) {
         if (_script) _player.emplace(*_script, _session.Pointer(), _session.Focus(), options.frameSeconds);
+        if (options.autoplay) {
+            _autoplayer.emplace(*options.autoplay, options.seed, static_cast<float>(options.frameSeconds));
+        }
     }
 
     /// Runs frames until a stop condition holds; the trace ends with the summary.
@@ -61,12 +62,7 @@ public:
             errors << "passing-lane: " << error.what() << '\n';
             code = ExitCode::BadInput;
         }
-        if (!_session.FinishTrace()) {
-            errors << "passing-lane: writing the trace to '" << _options.trace->string()
-                   << "' failed; check the free space and the permissions there\n";
-            if (code == ExitCode::Success) code = ExitCode::Failure;
-        }
-        return code;
+        return _session.FinishTrace(code, errors);
     }
 
     void Report(std::ostream& out) const {
@@ -95,31 +91,32 @@ private:
     void RunFrame() {
         // Stamped with the unscaled time the frame reaches: frame n ends at n steps.
         const double elapsed = static_cast<double>(_session.Frame() + 1) * _options.frameSeconds;
-        _session.RunFrame(elapsed, static_cast<float>(_options.frameSeconds), _player ? &*_player : nullptr);
+        _session.RunFrame(elapsed, static_cast<float>(_options.frameSeconds), Input());
+    }
+
+    [[nodiscard]] FrameInput* Input() {
+        if (_player) return &*_player;
+        if (_autoplayer) return &*_autoplayer;
+        return nullptr;
     }
 
     const HeadlessOptions& _options;
     std::optional<Script> _script;
     GameSession _session;
     std::optional<ScriptPlayer> _player;
+    std::optional<autoplay::Autoplayer> _autoplayer;
 };
 
 }  // namespace
 
 ExitCode RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
-    try {
+    return ReportingFailures(errors, [&] {
         CheckOptions(options);
         HeadlessRun run(options, errors);
         const ExitCode code = run.Run(errors);
         if (options.report) run.Report(out);
         return code;
-    } catch (const RunFailure& failure) {
-        errors << "passing-lane: " << failure.message << '\n';
-        return failure.code;
-    } catch (const std::exception& error) {
-        errors << "passing-lane: " << error.what() << '\n';
-        return ExitCode::Failure;
-    }
+    });
 }
 
 }  // namespace app

@@ -10,9 +10,6 @@
 
 namespace app {
 
-/// Throws RunFailure when `options.frameSeconds` is not a step the engine takes whole.
-void CheckFrameStep(const HeadlessOptions& options);
-
 /// Runs the game as `options` say. The report goes to `out`, every problem to `errors`, each
 /// saying what went wrong and what to do; the result is the process's exit code.
 [[nodiscard]] ExitCode RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors);

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ExitCode.h"
+#include "app/commands/BalanceCommand.h"
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
 #ifdef PL_WITH_WINDOW
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
     play.SetWindowedRun(&app::RunWindowed);
 #endif
     app::CheckContentCommand checkContent(cli);
-    const std::array<app::Subcommand*, 1> subcommands{&checkContent};
+    app::BalanceCommand balance(cli);
+    const std::array<app::Subcommand*, 2> subcommands{&checkContent, &balance};
 
     try {
         cli.parse(argc, argv);

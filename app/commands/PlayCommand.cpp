@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
+#include "app/CommandLineNumbers.h"
 #include "app/HeadlessClock.h"
 #include "app/ContentLocation.h"
 #include "app/DataDirectory.h"
@@ -14,7 +16,7 @@ namespace app {
 namespace {
 
 constexpr const char* kFooter = R"(Script steps (JSON Lines, one per line, run in order; blank lines are skipped):
-  {"wait": 1.5}                              wait unscaled seconds
+  {"wait": 1.5}                              wait unscaled seconds (at most 86400)
   {"wait_frames": 30}                        wait whole frames
   {"wait_for": {"state": "Move"}, "timeout": 10}
                                              wait for a level state (None, OutCar, InCar, Move,
@@ -50,9 +52,11 @@ or from attribution.json ({"apiKey": "..."}) in the data directory; without one 
 
 Exit codes:
   0  success
-  1  unexpected failure (the store or the file system)
-  2  usage error, problems in the content, the ad settings or the attribution key, or a
-     malformed or failing script step (the message names its line)
+  1  unexpected failure (the store or the file system), a store that cannot be written, or
+     progress in the store the game cannot read
+  2  usage error, problems in the content, the remote settings, the ad settings or the
+     attribution key, a script that is not a file, or a malformed or failing script step (the
+     message names its line)
   3  a script's wait_for timed out
   4  the store is in use by another running game (pass another --data-dir)
   5  no window could be opened (no display, no OpenGL ES 3.0, or a build without one); --headless
@@ -71,20 +75,39 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
                     "Content directory (default: content next to the executable, else the installed "
                     "../share/passing-lane/content)")
         ->type_name("DIR");
-    _cli.add_option("--seed", _options.seed, "Seed of the game's random numbers")->capture_default_str();
-    _cli.add_option("--dt", _options.frameSeconds, "Unscaled seconds per frame, above 0 and at most 1/15 (default 1/60)")
-        ->type_name("SECONDS");
-    _cli.add_option("--max-frames", _maxFrames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
-    _cli.add_option("--levels", _levels, "Stop after N finished levels")->type_name("N")->check(CLI::PositiveNumber);
+    _cli.add_option("--seed", _seed, "Seed of the game's random numbers")
+        ->capture_default_str()
+        ->check(UnsignedWholeNumber());
+    _cli.add_option("--dt", _frameSeconds, "Unscaled seconds per frame, above 0 and at most 1/15 (default 1/60)")
+        ->type_name("SECONDS")
+        ->check(Seconds());
+    _cli.add_option("--max-frames", _maxFrames, "Stop after N frames")
+        ->type_name("N")
+        ->check(WholeNumberFrom(0, std::numeric_limits<std::int64_t>::max()));
+    _cli.add_option("--levels", _levels, "Stop after N finished levels")
+        ->type_name("N")
+        ->check(WholeNumberFrom(1, std::numeric_limits<int>::max()));
     _cli.add_option("--script", _script, "Drive script (JSON Lines, see below)")->type_name("FILE");
+    auto* autoplay = _cli.add_flag("--autoplay", _autoplayOn, "Let the autoplay player play (instead of a script): it taps to "
+                                                 "start, follows the tutorial, overtakes, claims and upgrades");
+    _cli.add_option("--autoplay-skill", _autoplay.skill,
+                    "How well the autoplay player plays, 0 to 1: below 1 it hesitates and misjudges (default 1)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0f, 1.0f))
+        ->needs(autoplay);
+    _cli.add_flag("--autoplay-rewarded", _autoplay.watchRewardedVideos,
+                  "The autoplay player claims rewards through the rewarded video")
+        ->needs(autoplay);
     _cli.add_option("--trace", _trace, "Write the trace here (JSON Lines)")->type_name("FILE");
     _cli.add_option("--now", _now, "Local date and time at start (default: the machine's)")
         ->type_name("YYYY-MM-DDTHH:MM:SS")
         ->check(CLI::Validator(
             [](const std::string& text) {
                 return ParseLocalTime(text) ? std::string{}
-                                            : "expected a real date and time as YYYY-MM-DDTHH:MM:SS, e.g. "
-                                              "2024-03-01T09:30:00; got " + text;
+                                            : "expected a real date and time from the years " +
+                                                  std::to_string(kEarliestYear) + " to " +
+                                                  std::to_string(kLatestYear) +
+                                                  " as YYYY-MM-DDTHH:MM:SS, e.g. 2024-03-01T09:30:00; got " + text;
             },
             "", "local time"));
     _cli.add_option("--remote-settings", _remoteSettings, "JSON object of remote setting values to serve")
@@ -104,35 +127,24 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
 }
 
 void PlayCommand::FillOptions() {
-    if (_cli.count("--content")) {
-        _options.contentDir = _content;
-        std::error_code error;
-        if (!std::filesystem::is_directory(_options.contentDir, error)) {
-            throw RunFailure{ExitCode::BadInput, "the content directory '" + _content +
-                                                     "' does not exist; pass the folder that holds game.json"};
-        }
-    } else {
-        const std::filesystem::path executableDirectory = ExecutableDirectory();
-        const std::optional<std::filesystem::path> found = FindContent(executableDirectory);
-        if (!found) {
-            std::string looked;
-            for (const std::filesystem::path& candidate : ContentCandidates(executableDirectory)) {
-                looked += (looked.empty() ? "'" : " nor '") + candidate.string() + "'";
-            }
-            throw RunFailure{ExitCode::BadInput, "the game's content directory is missing: it is in neither " + looked +
-                                                     "; reinstall the game or pass --content DIR"};
-        }
-        _options.contentDir = *found;
-    }
+    _options.contentDir = ResolveContentDirectory(_cli.count("--content") ? std::optional{_content} : std::nullopt);
     if (_cli.count("--data-dir")) _options.dataDir = _dataDir;
-    if (_cli.count("--max-frames")) _options.maxFrames = _maxFrames;
-    if (_cli.count("--levels")) _options.levels = _levels;
+    // The checks above have accepted each of these.
+    _options.seed = *ParseUnsignedWholeNumber(_seed);
+    if (_cli.count("--dt")) _options.frameSeconds = *ParseSeconds(_frameSeconds);
+    if (_cli.count("--max-frames")) {
+        _options.maxFrames = *ParseWholeNumber(_maxFrames, 0, std::numeric_limits<std::int64_t>::max());
+    }
+    if (_cli.count("--levels")) {
+        _options.levels = static_cast<int>(*ParseWholeNumber(_levels, 1, std::numeric_limits<int>::max()));
+    }
     if (_cli.count("--script")) _options.script = _script;
     if (_cli.count("--trace")) _options.trace = _trace;
     if (_cli.count("--now")) _options.now = ParseLocalTime(_now);
     if (_cli.count("--remote-settings")) _options.remoteSettings = _remoteSettings;
     if (_cli.count("--ads")) _options.adsMode = sdk::ParseAdsMode(_ads);
     if (_cli.count("--ads-settings")) _options.adsSettings = _adsSettings;
+    if (_autoplayOn) _options.autoplay = _autoplay;
 }
 
 ExitCode PlayCommand::Run() {

@@ -189,10 +189,14 @@ engine::Routine Level::FinishLevelCoroutine() {
     const float maxCarSpeed = _movementController ? _movementController->MaxSpeed() : 0.0f;
     const ResultInfo resultInfo(_currentMoveTime, _targetDistance - _startDistance, maxCarSpeed);
     SetCurrentState(LevelState::Finished);
-    GameEvents::OnLevelFinished.Raise(this);
     engine::Prefs& prefs = GetScene().GetService<engine::Prefs>();
+    // What the finish stores (the listeners' tutorial flag, the next index, the result screen's
+    // unclaimed reward) is committed as one, so a kill cannot keep one without the others.
+    engine::Prefs::Transaction finish(prefs);
+    GameEvents::OnLevelFinished.Raise(this);
     prefs.SetInt(PrefsKeys::LEVEL_INDEX, prefs.GetInt(PrefsKeys::LEVEL_INDEX, 0) + 1);
     GUIManager::Instance().ShowScreen(ScreenTypes::Result, &resultInfo);
+    finish.Commit();
 }
 
 // ---- Camera ----

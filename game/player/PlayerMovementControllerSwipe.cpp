@@ -10,10 +10,6 @@
 
 namespace {
 
-/// A drag notification must move further than this sideways to count as a swipe (screen pixels).
-constexpr float kSwipeThresholdPixels = 20.0f;
-/// Roughly how long the glide to the chosen lane takes (seconds).
-constexpr float kOffsetSmoothTime = 0.4f;
 /// Past this offset (world units towards the oncoming lane) the car is clear of the one ahead and
 /// the finger accelerates although a car is still followed.
 constexpr float kNearLaneLimit = -1.5f;

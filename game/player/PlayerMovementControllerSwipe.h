@@ -12,6 +12,11 @@ struct PointerEventData;
 
 class PlayerMovementControllerSwipe : public PlayerMovementController {
 public:
+    /// A drag notification must move further than this sideways to count as a swipe (screen pixels).
+    static constexpr float kSwipeThresholdPixels = 20.0f;
+    /// Roughly how long the glide to the chosen lane takes (seconds).
+    static constexpr float kOffsetSmoothTime = 0.4f;
+
     /// Puts the car in the safe lane with no glide left over from an earlier attempt, then does
     /// the base placement and follows the game screen's drags.
     void Initialize(PlayerCar& playerCar, Level& level) override;

@@ -2,6 +2,7 @@
 // The screen after a finish: rates the drive by its average speed against the car's top speed,
 // pays the tier's reward (scaled by the income upgrade) on a claim, or three times it after a
 // rewarded video, and then restarts.
+// The drive stays stored as unclaimed (UnclaimedResult) until a claim pays it.
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,10 @@ public:
     void Show(const IData* data) override;
     /// The numbers of the drive shown last.
     [[nodiscard]] const ::ResultInfo& ResultInfo() const { return _resultInfo; }
+    /// The tier the drive shown last reached, counted from 0; −1 when it met no threshold.
+    [[nodiscard]] int TierIndex() const { return _scoreIndex; }
+    /// The reward a plain claim of the drive shown last pays (the tier's, scaled by the income).
+    [[nodiscard]] int Reward() const { return _currentReward; }
     /// Bound to the claim button: pays the reward once, may request an interstitial, restarts.
     void OnClaimButtonClickedHandler();
     /// Bound to the video button: asks for a rewarded video; pays three times the reward only if
@@ -59,7 +64,8 @@ private:
     void OnRewardedVideoClosed(bool rewardGranted);
     /// Number of tiers whose threshold `speedFactor` meets, minus one.
     [[nodiscard]] int CountTiersReached(float speedFactor) const;
-    /// Adds `amount` to the stored balance and raises GameEvents.OnSoftCurrencyChanged.
+    /// Adds `amount` to the stored balance and raises GameEvents.OnSoftCurrencyChanged; the drive
+    /// is no longer unclaimed, in the same commit.
     void PayReward(std::int64_t amount);
     /// Waits the delay, then sets "Count" to the tier index and triggers "Fill".
     engine::Routine ShowCoroutine();

@@ -76,13 +76,15 @@ TEST(GameControllerControlTypes, AfterTheTutorialTheRemoteControlTypeChoosesCont
         const char* remoteValue;
         const char* controlType;
         const std::string& carId;
-        bool warned;
+        const char* warning;  ///< nothing when none is expected
     };
     const Case cases[] = {
-        {"tap", "tap", GameController::kTapCarId, false},
-        {"swipe", "swipe", GameController::kSwipeCarId, false},
+        {"tap", "tap", GameController::kTapCarId, nullptr},
+        {"swipe", "swipe", GameController::kSwipeCarId, nullptr},
         // No template serves it: the game drives with "tap" rather than stop.
-        {"hover", "tap", GameController::kTapCarId, true},
+        {"hover", "tap", GameController::kTapCarId, "control type \"hover\";"},
+        // The value comes from the network: the log gets it escaped, on one line.
+        {"ho\"ver\n\x1b[2J", "tap", GameController::kTapCarId, R"(control type "ho\"ver\n\x1b[2J";)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remoteValue);
@@ -103,8 +105,8 @@ TEST(GameControllerControlTypes, AfterTheTutorialTheRemoteControlTypeChoosesCont
         EXPECT_EQ(world.Controller().ControlType(), c.controlType);
         EXPECT_EQ(world.Car().Id(), c.carId);
         EXPECT_EQ(world.CurrentLevel().Id(), "level_1");
-        if (c.warned) {
-            EXPECT_THAT(world.problems, ElementsAre(HasSubstr("\"hover\"")));
+        if (c.warning) {
+            EXPECT_THAT(world.problems, ElementsAre(HasSubstr(c.warning)));
         } else {
             EXPECT_THAT(world.problems, IsEmpty());
         }
