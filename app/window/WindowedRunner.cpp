@@ -1,14 +1,13 @@
 #include "app/window/WindowedRunner.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <numeric>
 
 #include "app/RunFailure.h"
 #include "engine/backend/audio/AudioOutput.h"
 #include "engine/backend/gles/Renderer.h"
-#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/traffic/TrafficController.h"
@@ -224,38 +223,6 @@ bool WindowedGame::ShouldStop() const {
 
 ExitCode WindowedGame::Finish(std::ostream& errors) {
     return _session.FinishTrace(_code, errors);
-}
-
-namespace {
-
-ExitCode PlayInWindow(const WindowedOptions& options, std::ostream& out, std::ostream& errors) {
-    const auto began = std::chrono::steady_clock::now();
-    engine::backend::WindowSettings settings;
-    settings.vsync = !options.fixedStep;
-    const std::unique_ptr<engine::backend::SdlPlatform> platform = engine::backend::SdlPlatform::Open(settings);
-    const std::unique_ptr<engine::backend::Renderer> renderer = engine::backend::Renderer::Create(options.fontFile);
-    const std::unique_ptr<engine::AudioOutput> audio = engine::AudioOutput::Open(errors, false);
-    WindowedGame game(options, *platform, *renderer, *audio, errors);
-    bool running = game.Frame();
-    const std::chrono::duration<double, std::milli> toFirstFrame = std::chrono::steady_clock::now() - began;
-    while (running) running = game.Frame();
-    const ExitCode code = game.Finish(errors);
-    if (options.report) game.Report(out, toFirstFrame.count());
-    return code;
-}
-
-}  // namespace
-
-ExitCode RunWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& errors) {
-    return ReportingFailures(errors, [&] {
-        CheckFrameStep(options.frameSeconds);
-        try {
-            return PlayInWindow(options, out, errors);
-        } catch (const engine::backend::PlatformUnavailable& failure) {
-            errors << "passing-lane: no window: " << failure.what() << "; run with --headless to play without one\n";
-            return ExitCode::NoWindow;
-        }
-    });
 }
 
 }  // namespace app

@@ -44,6 +44,7 @@ public:
     /// With --report: how long the first frame took to come, and what the frames cost (work per
     /// frame, draw calls, cars alive).
     void Report(std::ostream& out, double firstFrameMilliseconds) const;
+    [[nodiscard]] GameSession& Session() { return _session; }
 
     /// Draws the scene as it stands (the frame just drawn, since nothing has moved since) and
     /// writes it out.
