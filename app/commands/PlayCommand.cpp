@@ -155,7 +155,7 @@ void PlayCommand::FillOptions() {
 
 ExitCode PlayCommand::Run() {
     if (!_headless && !_windowedRun) {
-        std::cerr << "passing-lane: this build has no window (SDL2, OpenGL ES or stb were missing when it was "
+        std::cerr << "passing-lane: this build has no window (SDL2, OpenGL ES, OpenAL or stb were missing when it was "
                      "built; script/bootstrap installs them); run the game with --headless (see --help)\n";
         return ExitCode::NoWindow;
     }
