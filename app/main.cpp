@@ -9,6 +9,7 @@
 #include "app/commands/BalanceCommand.h"
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
+#include "app/commands/SoakCommand.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
     app::PlayCommand play(cli);
     app::CheckContentCommand checkContent(cli);
     app::BalanceCommand balance(cli);
-    const std::array<app::Subcommand*, 2> subcommands{&checkContent, &balance};
+    app::SoakCommand soak(cli);
+    const std::array<app::Subcommand*, 3> subcommands{&checkContent, &balance, &soak};
 
     try {
         cli.parse(argc, argv);
