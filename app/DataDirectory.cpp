@@ -20,6 +20,14 @@ std::filesystem::path MakeTemporaryDirectory() {
 
 }  // namespace
 
+std::filesystem::path UserDataDirectory(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome && std::filesystem::path(xdgDataHome).is_absolute()) {
+        return std::filesystem::path(xdgDataHome) / "passing-lane";
+    }
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "passing-lane";
+    return {};
+}
+
 DataDirectory::DataDirectory(const std::optional<std::filesystem::path>& chosen)
     : _path(chosen ? *chosen : MakeTemporaryDirectory()), _isTemporary(!chosen) {
     std::error_code error;

@@ -7,6 +7,11 @@
 
 namespace app {
 
+/// Where the windowed game keeps its store and log for good: $XDG_DATA_HOME/passing-lane, or
+/// ~/.local/share/passing-lane when that is unset or not absolute (as the XDG rules say). Empty
+/// when neither variable helps.
+[[nodiscard]] std::filesystem::path UserDataDirectory(const char* xdgDataHome, const char* home);
+
 class DataDirectory {
 public:
     /// Uses `chosen` (created when absent) or, without one, makes a fresh temporary directory.

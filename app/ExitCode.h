@@ -15,6 +15,8 @@ enum class ExitCode : int {
     WaitTimedOut = 3,
     /// Another running game holds the persistent store.
     StoreLocked = 4,
+    /// The game was asked for a window and there is no display to open one on.
+    NoWindow = 5,
 };
 
 [[nodiscard]] constexpr int ToInt(ExitCode code) { return static_cast<int>(code); }

@@ -13,7 +13,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kStepNames = "wait, wait_frames, wait_for, press, release, drag, click, app";
+constexpr std::string_view kStepNames = "wait, wait_frames, wait_for, press, release, drag, click, app, screenshot";
 
 // Throws the error for the step being read.
 class StepReader {
@@ -43,6 +43,12 @@ public:
                 Fail("click takes the name of a button object, as in {\"click\": \"StartButton\"}; got " + argument.dump());
             }
             return ClickStep{argument.get<std::string>()};
+        }
+        if (name == "screenshot") {
+            if (!argument.is_string() || !argument.get_ref<const std::string&>().ends_with(".png")) {
+                Fail("screenshot takes the name of a PNG file, as in {\"screenshot\": \"main.png\"}; got " + argument.dump());
+            }
+            return ScreenshotStep{argument.get<std::string>()};
         }
         if (name == "app") {
             if (argument == "pause") return AppStep{true};

@@ -14,6 +14,8 @@
 //   {"click": "StartButton"}                        the active button whose object has that name
 //   {"app": "pause"}                                the application goes to the background;
 //   {"app": "resume"}                               and comes back
+//   {"screenshot": "main.png"}                      the frame just drawn as a PNG (a windowed run;
+//                                                   headless runs skip it); takes no frame
 //
 // Blank lines are skipped; every other line must be one step.
 
@@ -64,8 +66,13 @@ struct AppStep {
     bool paused = false;
 };
 
-using ScriptAction =
-    std::variant<WaitStep, WaitFramesStep, WaitForStep, PressStep, ReleaseStep, DragStep, ClickStep, AppStep>;
+struct ScreenshotStep {
+    /// As written in the script; a relative path is taken from the working directory.
+    std::filesystem::path file;
+};
+
+using ScriptAction = std::variant<WaitStep, WaitFramesStep, WaitForStep, PressStep, ReleaseStep, DragStep, ClickStep,
+                                  AppStep, ScreenshotStep>;
 
 struct ScriptStep {
     /// 1-based line of the step in its file.

@@ -68,6 +68,10 @@ struct ScriptPlayer::StepRunner {
         player._pointer.Click(click.buttonName);
         return true;
     }
+    bool operator()(const ScreenshotStep& screenshot) const {
+        if (player._screenshots) player._screenshots->SaveScreenshot(screenshot.file);
+        return true;
+    }
     bool operator()(const AppStep& app) const {
         player._focus.SetPaused(app.paused);
         return true;

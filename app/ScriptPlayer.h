@@ -5,6 +5,7 @@
 // frame has come, a wait_for until the game shows the state, the screen or the event it waits for.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 
@@ -17,6 +18,14 @@ namespace app {
 class ApplicationFocus;
 class ScriptPointer;
 
+/// Whatever can picture the frame just drawn; a headless run has none and skips screenshot steps.
+class ScreenshotSink {
+public:
+    virtual ~ScreenshotSink() = default;
+    /// Writes the frame as a PNG; throws std::runtime_error saying why it cannot.
+    virtual void SaveScreenshot(const std::filesystem::path& file) = 0;
+};
+
 /// A wait_for step did not see its condition within its timeout; the message names the line.
 class ScriptTimeout : public std::runtime_error {
 public:
@@ -27,6 +36,9 @@ class ScriptPlayer final : public FrameInput {
 public:
     /// `frameSeconds` is the runner's fixed unscaled step; waits are counted in whole frames of it.
     ScriptPlayer(const Script& script, ScriptPointer& pointer, ApplicationFocus& focus, double frameSeconds);
+
+    /// Where screenshot steps go from now on; none (the default) skips them. Must outlive the player.
+    void SetScreenshotSink(ScreenshotSink* sink) { _screenshots = sink; }
 
     /// Runs the steps due at the start of `frame` (the runner's count, from 1). Throws ScriptError
     /// when a step cannot run, ScriptTimeout when a wait_for is out of time; both name the line.
@@ -47,6 +59,7 @@ private:
     ScriptPointer& _pointer;
     ApplicationFocus& _focus;
     double _frameSeconds;
+    ScreenshotSink* _screenshots = nullptr;
     std::size_t _next = 0;
     /// Frame at which the step at _next became the current one; -1 until it has.
     std::int64_t _stepBegan = -1;

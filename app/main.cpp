@@ -1,4 +1,4 @@
-// passing-lane: the game's executable. Plays the game (headless so far: scripted drives and
+// passing-lane: the game's executable. Plays the game (in a window, or headless: scripted drives and
 // traces) and runs the tools around it, each a subcommand.
 
 #include <array>
@@ -10,6 +10,9 @@
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
 #include "app/commands/SoakCommand.h"
+#ifdef PL_WITH_WINDOW
+#include "app/window/WindowedRunner.h"
+#endif
 
 namespace {
 
@@ -24,6 +27,9 @@ int CommandLineError(const CLI::App& cli, const CLI::ParseError& error) {
 int main(int argc, char** argv) {
     CLI::App cli{"Passing Lane: drive a two-lane road, hold to overtake, let go to return.", "passing-lane"};
     app::PlayCommand play(cli);
+#ifdef PL_WITH_WINDOW
+    play.SetWindowedRun(&app::RunWindowed);
+#endif
     app::CheckContentCommand checkContent(cli);
     app::BalanceCommand balance(cli);
     app::SoakCommand soak(cli);

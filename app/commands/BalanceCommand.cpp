@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ContentLocation.h"
 #include "app/RunFailure.h"
 #include "app/balance/BalanceReport.h"
 #include "app/balance/AutoplayRun.h"
@@ -61,7 +62,8 @@ BalanceCommand::BalanceCommand(CLI::App& cli)
         ->type_name("FIRST")
         ->capture_default_str();
     Command().add_option("--csv", _csv, "Also write the report as CSV to this file")->type_name("FILE");
-    Command().add_option("--content", _contentDir, "Content directory")->type_name("DIR")->capture_default_str();
+    Command().add_option("--content", _contentDir, "Content directory (default: the game's own, found beside it)")
+        ->type_name("DIR");
 }
 
 ExitCode BalanceCommand::Run() {
@@ -74,12 +76,13 @@ ExitCode BalanceCommand::Run() {
                                  "cannot write the CSV to '" + _csv + "'; check that its folder exists and is writable"};
             }
         }
+        const std::filesystem::path contentDir = ResolveContentDirectory(_contentDir);
         AutoplayOptions autoplay;
         autoplay.skill = _skill;
         std::optional<balance::BalanceReport> report;
         std::optional<ProgressBar> progress;
         for (int run = 0; run < _runs; ++run) {
-            balance::AutoplayRun played(_contentDir, _firstSeed + static_cast<std::uint64_t>(run), autoplay, std::cerr);
+            balance::AutoplayRun played(contentDir, _firstSeed + static_cast<std::uint64_t>(run), autoplay, std::cerr);
             if (!report) {
                 const std::vector<std::string> names = played.ContentLevels();
                 const int levels = _levels > 0 ? _levels : static_cast<int>(names.size());
@@ -92,7 +95,7 @@ ExitCode BalanceCommand::Run() {
         progress->Clear();
         std::cout << "Balance: " << _levels << " levels, " << _runs << " runs at skill " << _skill << " (seeds "
                   << _firstSeed << " to " << _firstSeed + static_cast<std::uint64_t>(_runs) - 1 << ", content "
-                  << _contentDir.string() << ")\n";
+                  << contentDir.string() << ")\n";
         report->PrintTable(std::cout);
         if (csv) {
             report->WriteCsv(*csv);

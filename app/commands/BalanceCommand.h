@@ -18,7 +18,7 @@ public:
     [[nodiscard]] ExitCode Run() override;
 
 private:
-    std::filesystem::path _contentDir = PL_SHIPPED_CONTENT_DIR;
+    std::optional<std::string> _contentDir;
     int _levels = 0;
     int _runs = 10;
     float _skill = 1.0f;

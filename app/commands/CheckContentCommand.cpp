@@ -3,11 +3,13 @@
 #include <iostream>
 
 #include "app/ContentCheck.h"
+#include "app/ContentLocation.h"
 
 namespace app {
 
 CheckContentCommand::CheckContentCommand(CLI::App& cli)
-    : Subcommand(cli, "check-content", "Check the content files as start-up does, and list every problem") {
+    : Subcommand(cli, "check-content", "Check the content files as start-up does, and list every problem"),
+      _directory(FindContent(ExecutableDirectory()).value_or("content")) {
     Command().add_option("DIR", _directory, "Content directory")->capture_default_str();
 }
 

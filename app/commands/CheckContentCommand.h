@@ -13,7 +13,7 @@ public:
     [[nodiscard]] ExitCode Run() override;
 
 private:
-    std::filesystem::path _directory = PL_SHIPPED_CONTENT_DIR;
+    std::filesystem::path _directory;
 };
 
 }  // namespace app

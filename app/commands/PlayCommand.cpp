@@ -1,9 +1,13 @@
 #include "app/commands/PlayCommand.h"
 
+#include <cstdlib>
 #include <iostream>
 
 #include "app/HeadlessClock.h"
+#include "app/ContentLocation.h"
+#include "app/DataDirectory.h"
 #include "app/HeadlessRunner.h"
+#include "app/RunFailure.h"
 #include "sdk/ads/AdsSettings.h"
 
 namespace app {
@@ -30,6 +34,8 @@ constexpr const char* kFooter = R"(Script steps (JSON Lines, one per line, run i
                                              an ad's close button is "AdCloseButton"
   {"app": "pause"}                           the application goes to the background
   {"app": "resume"}                          the application comes back
+  {"screenshot": "FILE.png"}                 write the frame just drawn as a PNG; takes no frame
+                                             (only in the window: headless runs skip it)
 Pointer steps go through the same hit testing as real pointers. The run ends after the frame
 in which the last step ran, after --max-frames frames, or once --levels levels have finished.
 While an ad is shown the game is paused: only the ad's screen takes input.
@@ -48,18 +54,22 @@ Exit codes:
   2  usage error, problems in the content, the ad settings or the attribution key, or a
      malformed or failing script step (the message names its line)
   3  a script's wait_for timed out
-  4  the store is in use by another running game (pass another --data-dir))";
+  4  the store is in use by another running game (pass another --data-dir)
+  5  no window could be opened (no display, or no OpenGL ES 3.0); --headless runs without one)";
 
 }  // namespace
 
 PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
-    _options.contentDir = PL_SHIPPED_CONTENT_DIR;
     _cli.footer(kFooter);
     _cli.add_flag("--headless", _headless, "Run without a window at a fixed frame step");
     _cli.add_option("--data-dir", _dataDir,
-                    "Store and log directory (default: a fresh temporary directory, removed after the run)")
+                    "Store and log directory (default: in the window $XDG_DATA_HOME/passing-lane, else "
+                    "~/.local/share/passing-lane; headless a fresh temporary directory, removed after the run)")
         ->type_name("DIR");
-    _cli.add_option("--content", _options.contentDir, "Content directory")->type_name("DIR")->capture_default_str();
+    _cli.add_option("--content", _content,
+                    "Content directory (default: content next to the executable, else the installed "
+                    "../share/passing-lane/content)")
+        ->type_name("DIR");
     _cli.add_option("--seed", _options.seed, "Seed of the game's random numbers")->capture_default_str();
     _cli.add_option("--dt", _options.frameSeconds, "Unscaled seconds per frame, above 0 and at most 1/15 (default 1/60)")
         ->type_name("SECONDS");
@@ -103,6 +113,7 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
 }
 
 void PlayCommand::FillOptions() {
+    _options.contentDir = ResolveContentDirectory(_cli.count("--content") ? std::optional{_content} : std::nullopt);
     if (_cli.count("--data-dir")) _options.dataDir = _dataDir;
     if (_cli.count("--max-frames")) _options.maxFrames = _maxFrames;
     if (_cli.count("--levels")) _options.levels = _levels;
@@ -116,13 +127,32 @@ void PlayCommand::FillOptions() {
 }
 
 ExitCode PlayCommand::Run() {
-    if (!_headless) {
-        std::cerr << "passing-lane: the windowed mode is not built yet; run the game with --headless "
-                     "(see --help), or try script/play\n";
+    if (!_headless && !_windowedRun) {
+        std::cerr << "passing-lane: this build has no window (SDL2, OpenGL ES or stb were missing when it was "
+                     "built; script/bootstrap installs them); run the game with --headless (see --help)\n";
         return ExitCode::BadInput;
     }
-    FillOptions();
-    return RunHeadless(_options, std::cout, std::cerr);
+    try {
+        FillOptions();
+    } catch (const RunFailure& failure) {
+        std::cerr << "passing-lane: " << failure.message << '\n';
+        return failure.code;
+    }
+    return _headless ? RunHeadless(_options, std::cout, std::cerr) : RunInWindow();
+}
+
+ExitCode PlayCommand::RunInWindow() {
+    // Scripts and a given step run the game as the headless mode does, frame for frame.
+    _options.fixedStep = _options.script.has_value() || _cli.count("--dt") > 0;
+    if (!_options.dataDir) {
+        _options.dataDir = UserDataDirectory(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (_options.dataDir->empty()) {
+            std::cerr << "passing-lane: neither XDG_DATA_HOME nor HOME is set, so there is nowhere to keep your "
+                         "progress; pass --data-dir DIR\n";
+            return ExitCode::BadInput;
+        }
+    }
+    return _windowedRun(_options, std::cout, std::cerr);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include "app/ExitCode.h"
 #include "app/HeadlessOptions.h"
+#include "app/WindowedOptions.h"
 
 namespace app {
 
@@ -21,15 +22,20 @@ public:
 
     /// Runs the game after a successful parse that chose no subcommand.
     [[nodiscard]] ExitCode Run();
+    /// How to play without --headless; without one the executable has no window to offer.
+    void SetWindowedRun(WindowedRun run) { _windowedRun = run; }
 
 private:
-    /// Copies the options that were given into the run's options.
+    /// Copies the options that were given into the run's options; throws RunFailure when the
+    /// content cannot be found.
     void FillOptions();
+    [[nodiscard]] ExitCode RunInWindow();
 
     CLI::App& _cli;
-    HeadlessOptions _options;
+    WindowedOptions _options;
+    WindowedRun _windowedRun = nullptr;
     bool _headless = false;
-    std::string _dataDir, _script, _trace, _remoteSettings, _now, _ads, _adsSettings;
+    std::string _dataDir, _content, _script, _trace, _remoteSettings, _now, _ads, _adsSettings;
     bool _autoplayOn = false;
     AutoplayOptions _autoplay;
     std::int64_t _maxFrames = 0;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/ContentLocation.h"
 #include "app/RunFailure.h"
 #include "app/balance/AutoplayRun.h"
 #include "app/soak/CountingStream.h"
@@ -39,7 +40,8 @@ SoakCommand::SoakCommand(CLI::App& cli)
         ->check(CLI::Range(0.0f, 1.0f))
         ->capture_default_str();
     Command().add_option("--seed", _seed, "Seed of the run")->type_name("N")->capture_default_str();
-    Command().add_option("--content", _contentDir, "Content directory")->type_name("DIR")->capture_default_str();
+    Command().add_option("--content", _contentDir, "Content directory (default: the game's own, found beside it)")
+        ->type_name("DIR");
 }
 
 ExitCode SoakCommand::Run() {
@@ -48,7 +50,7 @@ ExitCode SoakCommand::Run() {
         AutoplayOptions autoplay;
         autoplay.skill = _skill;
         std::cout << "Soak: " << _levels << " levels at skill " << _skill << ", seed " << _seed << '\n';
-        balance::AutoplayRun run(_contentDir, _seed, autoplay, problems);
+        balance::AutoplayRun run(ResolveContentDirectory(_contentDir), _seed, autoplay, problems);
 
         const std::optional<double> start = soak::ResidentMegabytes();
         PrintSample("start", 0, start);

@@ -5,7 +5,8 @@
 // level is not finished or the game reported a problem.
 
 #include <cstdint>
-#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "app/commands/Subcommand.h"
 
@@ -17,7 +18,7 @@ public:
     [[nodiscard]] ExitCode Run() override;
 
 private:
-    std::filesystem::path _contentDir = PL_SHIPPED_CONTENT_DIR;
+    std::optional<std::string> _contentDir;
     int _levels = 150;
     float _skill = 1.0f;
     std::uint64_t _seed = 1;

@@ -114,10 +114,20 @@ TEST_F(CommandLineTest, StoreHeldByAnotherGameExitsWithFour) {
     EXPECT_THAT(output.errors, HasSubstr("--data-dir"));
 }
 
-TEST_F(CommandLineTest, WithoutHeadlessSaysTheWindowIsNotBuiltYet) {
-    const GameOutput output = RunGame({}, Scratch());
-    EXPECT_EQ(output.exitCode, 2);
+TEST_F(CommandLineTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
+    const GameOutput output =
+        RunGame({"--data-dir", (Scratch() / "data").string()}, Scratch(),
+                {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    // 5 where the window is built and finds no display, 2 where this build has no window at all.
+    EXPECT_THAT(output.exitCode, testing::AnyOf(5, 2));
     EXPECT_THAT(output.errors, HasSubstr("--headless"));
+}
+
+TEST_F(CommandLineTest, AMissingContentDirectoryIsReportedAsSuch) {
+    const GameOutput output = RunGame(
+        {"--headless", "--max-frames", "1", "--content", (Scratch() / "nowhere").string()}, Scratch());
+    EXPECT_EQ(output.exitCode, 2);
+    EXPECT_THAT(output.errors, HasSubstr("the content directory '" + (Scratch() / "nowhere").string() + "' does not exist"));
 }
 
 }  // namespace

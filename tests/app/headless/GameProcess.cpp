@@ -13,7 +13,32 @@ extern char** environ;
 
 namespace app_tests {
 
-GameOutput RunGame(const std::vector<std::string>& arguments, const std::filesystem::path& scratch) {
+namespace {
+
+std::vector<std::string> ChangedEnvironment(const std::vector<EnvironmentChange>& changes) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        const std::string name = variable.substr(0, variable.find('='));
+        bool changed = false;
+        for (const EnvironmentChange& change : changes) changed = changed || change.name == name;
+        if (!changed) environment.push_back(variable);
+    }
+    for (const EnvironmentChange& change : changes) {
+        if (change.value) environment.push_back(change.name + "=" + *change.value);
+    }
+    return environment;
+}
+
+}  // namespace
+
+GameOutput RunGame(const std::vector<std::string>& arguments, const std::filesystem::path& scratch,
+                   const std::vector<EnvironmentChange>& changes) {
+    std::vector<std::string> environment = ChangedEnvironment(changes);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
     const std::string outFile = (scratch / "stdout.txt").string();
     const std::string errorFile = (scratch / "stderr.txt").string();
     const std::string executable = PL_GAME_EXECUTABLE;
@@ -28,7 +53,7 @@ GameOutput RunGame(const std::vector<std::string>& arguments, const std::filesys
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    const int spawnError = posix_spawn(&child, executable.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawnError = posix_spawn(&child, executable.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawnError != 0) throw std::runtime_error("cannot start " + executable);
 

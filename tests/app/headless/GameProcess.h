@@ -2,6 +2,7 @@
 // Runs the built passing-lane executable as a child process and collects what it said.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,16 @@ struct GameOutput {
     std::string errors;
 };
 
+/// An environment variable for the child: set to a value, or removed when there is none.
+struct EnvironmentChange {
+    std::string name;
+    std::optional<std::string> value;
+};
+
 /// Runs the game with `arguments` and waits for it; output is captured through files in `scratch`.
-GameOutput RunGame(const std::vector<std::string>& arguments, const std::filesystem::path& scratch);
+/// The child has this process's environment with `changes` applied.
+GameOutput RunGame(const std::vector<std::string>& arguments, const std::filesystem::path& scratch,
+                   const std::vector<EnvironmentChange>& changes = {});
 
 /// The whole file as text; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& file);

@@ -1,0 +1,232 @@
+#include "app/window/WindowedRunner.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <sstream>
+
+#include "app/RunFailure.h"
+#include "engine/backend/audio/AudioOutput.h"
+#include "engine/backend/gles/Renderer.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "game/traffic/TrafficController.h"
+
+namespace app {
+namespace {
+
+using engine::backend::InputEvent;
+using engine::backend::Key;
+
+constexpr double kCappedFrameSeconds = 1.0 / 60.0;
+/// A paused game only redraws its overlay; it needs no more than this.
+constexpr double kPausedFrameSeconds = 1.0 / 30.0;
+
+std::optional<Script> LoadScriptOption(const std::optional<std::filesystem::path>& file) {
+    if (!file) return std::nullopt;
+    try {
+        return LoadScript(*file);
+    } catch (const ScriptError& error) {
+        throw RunFailure{ExitCode::BadInput, error.what()};
+    }
+}
+
+}  // namespace
+
+WindowedGame::WindowedGame(const WindowedOptions& options, engine::backend::Platform& platform,
+                           engine::backend::Renderer& renderer, engine::AudioOutput& audio,
+                           std::ostream& errors)
+    : _options(options),
+      _platform(platform),
+      _renderer(renderer),
+      _audio(audio),
+      _errors(errors),
+      _script(LoadScriptOption(options.script)),
+      _session(options, errors) {
+    if (_script) {
+        _player.emplace(*_script, _session.Pointer(), _session.Focus(), options.frameSeconds);
+        _player->SetScreenshotSink(this);
+    }
+    _lastTime = _platform.Seconds();
+}
+
+bool WindowedGame::Frame() {
+    _frameStart = _platform.Seconds();
+    HandleEvents();
+    FitCanvasesToWindow();
+    if (!_paused && !_quit) {
+        try {
+            RunGameFrame(_frameStart);
+        } catch (const ScriptTimeout& timeout) {
+            _errors << "passing-lane: " << timeout.what() << '\n';
+            _code = ExitCode::WaitTimedOut;
+            return false;
+        } catch (const ScriptError& error) {
+            _errors << "passing-lane: " << error.what() << '\n';
+            _code = ExitCode::BadInput;
+            return false;
+        }
+        // The frame that told the game of the pause was its last until the player comes back.
+        if (_session.Focus().IsPaused() && !_player) _paused = true;
+    }
+    _lastTime = _frameStart;
+    Draw();
+
+    const double worked = _platform.Seconds() - _frameStart;
+    _frameMilliseconds[_frameSlot] = static_cast<float>(worked * 1000.0);
+    _frameSlot = (_frameSlot + 1) % _frameMilliseconds.size();
+    _platform.SwapBuffers();
+    if (!_options.fixedStep) {
+        const double budget = _paused ? kPausedFrameSeconds : _platform.HasVsync() ? 0.0 : kCappedFrameSeconds;
+        _platform.Sleep(budget - (_platform.Seconds() - _frameStart));
+    }
+    return !_quit && !ShouldStop();
+}
+
+void WindowedGame::HandleEvents() {
+    const engine::Vector2 drawable = _platform.DrawableSize();
+    InputEvent event;
+    while (_platform.PollEvent(event)) {
+        switch (event.type) {
+            case InputEvent::Type::Quit: _quit = true; break;
+            case InputEvent::Type::FocusLost:
+                if (!_player) SetPaused(true);
+                break;
+            case InputEvent::Type::FocusGained: break;  // the player resumes when ready
+            case InputEvent::Type::KeyDown:
+                if (event.key == Key::ToggleFullscreen) {
+                    _platform.ToggleFullscreen();
+                } else if (event.key == Key::ToggleFrameStats) {
+                    _showFrameStats = !_showFrameStats;
+                } else if (event.key == Key::ToggleMute) {
+                    _audio.SetMuted(!_audio.Muted());
+                } else if (event.key == Key::Escape) {
+                    if (!_player) SetPaused(!_paused && !_session.Focus().IsPaused());
+                } else if (!_paused && !_player) {
+                    _input.Add(event, drawable);
+                }
+                break;
+            case InputEvent::Type::PointerDown:
+                if (_paused) {
+                    SetPaused(false);  // the tap that resumes is not also a tap in the game
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                if (!_paused && !_player) _input.Add(event, drawable);
+                break;
+        }
+    }
+}
+
+void WindowedGame::SetPaused(bool paused) {
+    if (paused) {
+        _input.ReleaseAll();
+        _input.RequestFocusChange(true);
+        return;  // the next frame delivers it, then the game holds still
+    }
+    _input.RequestFocusChange(false);
+    _paused = false;
+    _lastTime = _platform.Seconds();  // the time away is not a frame of the game
+}
+
+void WindowedGame::RunGameFrame(double now) {
+    double deltaSeconds = _options.frameSeconds;
+    if (!_options.fixedStep) deltaSeconds = std::max(0.0, now - _lastTime);  // the engine cuts long frames
+    _elapsed += deltaSeconds;
+    FrameInput* input = _player ? static_cast<FrameInput*>(&*_player) : &_input;
+    _session.RunFrame(_elapsed, static_cast<float>(deltaSeconds), input);
+    _audio.Update(_session.Scene(), static_cast<float>(deltaSeconds));
+}
+
+void WindowedGame::FitCanvasesToWindow() {
+    const engine::Vector2 drawable = _platform.DrawableSize();
+    _roots.clear();
+    _session.Scene().GetRootObjects(_roots);
+    for (engine::GameObject* root : _roots) {
+        if (auto* canvas = root->GetComponent<engine::Canvas>()) canvas->SetScreenSize(drawable);
+    }
+}
+
+void WindowedGame::Draw() {
+    const engine::Vector2 drawable = _platform.DrawableSize();
+    std::array<engine::backend::OverlayText, 3> texts;
+    std::size_t count = 0;
+    const float unit = std::min(drawable.x / 540.0f, drawable.y / 960.0f);
+    if (_paused) {
+        texts[count++] = {"PAUSED", {0.5f, 0.56f}, 64.0f * unit};
+        texts[count++] = {"Tap, click or press Esc to play on", {0.5f, 0.48f}, 24.0f * unit};
+    }
+    if (_showFrameStats) {
+        const float average = std::accumulate(_frameMilliseconds.begin(), _frameMilliseconds.end(), 0.0f) /
+                              static_cast<float>(_frameMilliseconds.size());
+        std::snprintf(_statsLine.data(), _statsLine.size(), "%.1f ms  %d draws  %d cars", static_cast<double>(average),
+                      _renderer.LastFrameStats().drawCalls, CarsAlive());
+        texts[count++] = {_statsLine.data(), {0.0f, 1.0f}, 18.0f * unit};
+    }
+    const engine::backend::Overlay overlay{_paused ? 0.55f : 0.0f, std::span(texts.data(), count)};
+    _renderer.Render(_session.Scene(), drawable, overlay);
+}
+
+void WindowedGame::SaveScreenshot(const std::filesystem::path& file) {
+    Draw();
+    _renderer.SaveScreenshot(file);
+}
+
+int WindowedGame::CarsAlive() {
+    _roots.clear();
+    _session.Scene().GetRootObjects(_roots);
+    for (const engine::GameObject* root : _roots) {
+        if (const auto* traffic = root->GetComponentInChildren<TrafficController>()) {
+            return static_cast<int>(std::count_if(traffic->CreatedTraffic().begin(), traffic->CreatedTraffic().end(),
+                                                  [](const auto& car) { return static_cast<bool>(car); }));
+        }
+    }
+    return 0;
+}
+
+bool WindowedGame::ShouldStop() const {
+    if (_options.maxFrames && _session.Frame() >= *_options.maxFrames) return true;
+    if (_options.levels && _session.Observer().Tally().levelsFinished >= *_options.levels) return true;
+    return _player && _player->Finished();
+}
+
+ExitCode WindowedGame::Finish(std::ostream& errors) {
+    if (!_session.FinishTrace()) {
+        errors << "passing-lane: writing the trace to '" << _options.trace->string()
+               << "' failed; check the free space and the permissions there\n";
+        if (_code == ExitCode::Success) _code = ExitCode::Failure;
+    }
+    return _code;
+}
+
+ExitCode RunWindowed(const WindowedOptions& options, std::ostream& /*out*/, std::ostream& errors) {
+    try {
+        if (!(options.frameSeconds > 0.0 && options.frameSeconds <= HeadlessOptions::kMaxFrameSeconds)) {
+            std::ostringstream message;
+            message << "--dt " << options.frameSeconds << " is out of range; give a step above 0 and at most 1/15 s";
+            throw RunFailure{ExitCode::BadInput, message.str()};
+        }
+        engine::backend::WindowSettings settings;
+        settings.vsync = !options.fixedStep;
+        const std::unique_ptr<engine::backend::SdlPlatform> platform = engine::backend::SdlPlatform::Open(settings);
+        const std::unique_ptr<engine::backend::Renderer> renderer = engine::backend::Renderer::Create(options.fontFile);
+        const std::unique_ptr<engine::AudioOutput> audio = engine::AudioOutput::Open(errors, false);
+        WindowedGame game(options, *platform, *renderer, *audio, errors);
+        while (game.Frame()) {
+        }
+        return game.Finish(errors);
+    } catch (const engine::backend::PlatformUnavailable& failure) {
+        errors << "passing-lane: no window: " << failure.what() << "; run with --headless to play without one\n";
+        return ExitCode::NoWindow;
+    } catch (const RunFailure& failure) {
+        errors << "passing-lane: " << failure.message << '\n';
+        return failure.code;
+    } catch (const std::exception& error) {
+        errors << "passing-lane: " << error.what() << '\n';
+        return ExitCode::Failure;
+    }
+}
+
+}  // namespace app

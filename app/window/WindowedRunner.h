@@ -1,0 +1,85 @@
+#pragma once
+// `passing-lane` without --headless: the game in a window. The loop is one Frame() call after
+// another, so a host that owns the loop (a browser's frame callback) drives it the same way.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include "app/ExitCode.h"
+#include "app/GameSession.h"
+#include "app/Script.h"
+#include "app/ScriptPlayer.h"
+#include "app/WindowedOptions.h"
+#include "app/window/WindowInput.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine {
+class AudioOutput;
+}
+namespace engine::backend {
+class Platform;
+class Renderer;
+}  // namespace engine::backend
+
+namespace app {
+
+class WindowedGame final : public ScreenshotSink {
+public:
+    /// Builds the session; throws RunFailure as the headless run does. The platform, the
+    /// renderer and the audio must outlive the game.
+    WindowedGame(const WindowedOptions& options, engine::backend::Platform& platform,
+                 engine::backend::Renderer& renderer, engine::AudioOutput& audio, std::ostream& errors);
+
+    /// Takes the window's events, runs a frame of the game unless it is paused, draws and
+    /// presents it. False once the run is over: the window closed, the script ended or failed,
+    /// or a stop condition held.
+    bool Frame();
+    /// Ends the trace; the exit code of the run.
+    [[nodiscard]] ExitCode Finish(std::ostream& errors);
+
+    /// Draws the scene as it stands (the frame just drawn, since nothing has moved since) and
+    /// writes it out.
+    void SaveScreenshot(const std::filesystem::path& file) override;
+
+private:
+    void HandleEvents();
+    void SetPaused(bool paused);
+    void RunGameFrame(double now);
+    void FitCanvasesToWindow();
+    void Draw();
+    [[nodiscard]] bool ShouldStop() const;
+    [[nodiscard]] int CarsAlive();
+
+    const WindowedOptions& _options;
+    engine::backend::Platform& _platform;
+    engine::backend::Renderer& _renderer;
+    engine::AudioOutput& _audio;
+    std::ostream& _errors;
+    std::optional<Script> _script;
+    GameSession _session;
+    std::optional<ScriptPlayer> _player;
+    WindowInput _input;
+
+    bool _quit = false;
+    bool _paused = false;
+    bool _showFrameStats = false;
+    ExitCode _code = ExitCode::Success;
+    double _elapsed = 0.0;
+    double _lastTime = 0.0;
+    double _frameStart = 0.0;
+    /// Milliseconds of work (events, game, drawing) of recent frames, for the frame-time overlay.
+    std::array<float, 30> _frameMilliseconds{};
+    std::size_t _frameSlot = 0;
+    std::array<char, 96> _statsLine{};
+    std::vector<engine::GameObject*> _roots;
+};
+
+/// Opens the window and plays until it is closed or the run ends; the result is the exit code.
+[[nodiscard]] ExitCode RunWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& errors);
+
+}  // namespace app
