@@ -4,6 +4,7 @@
 
 #include "app/AdsNetworkSettings.h"
 #include "app/FrameInput.h"
+#include "app/LevelChoice.h"
 #include "app/RunFailure.h"
 #include "authoring/MainScene.h"
 #include "engine/content/ContentReport.h"
@@ -121,6 +122,7 @@ GameSession::GameSession(const SessionOptions& options, std::ostream& errors)
       _pointer(_scene),
       _focus(_trace) {
     _trace.Begin("start").Field("seed", options.seed).Field("content", options.contentDir.string()).End();
+    if (options.level) StartAtLevel(*_content, options.contentDir, *options.level, *_prefs);
     _scene.ProvideService(*_prefs);
     _scene.ProvideService(_remoteSettings);
     _scene.ProvideService<::LocalClock>(_clock);

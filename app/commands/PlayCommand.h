@@ -35,7 +35,7 @@ private:
     WindowedOptions _options;
     WindowedRun _windowedRun = nullptr;
     bool _headless = false;
-    std::string _dataDir, _content, _script, _trace, _remoteSettings, _now, _ads, _adsSettings;
+    std::string _dataDir, _content, _script, _trace, _remoteSettings, _now, _ads, _adsSettings, _level;
     bool _autoplayOn = false;
     AutoplayOptions _autoplay;
     std::int64_t _maxFrames = 0;

@@ -19,10 +19,6 @@
 
 namespace {
 
-/// How far past the car's stop point the finish object stands, along the road.
-constexpr float kFinishObjectBeyondStop = 10.0f;
-/// How far the finish object stands to the safe-lane side of the road's centre.
-constexpr float kFinishObjectSideOffset = 8.0f;
 constexpr float kFinishObjectHeight = 1.55f;
 /// Coasting factor past which the car parks.
 constexpr float kParkingFactor = 0.95f;

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing::Not;
 
 class CommandLineTest : public testing::Test {
 protected:
@@ -87,6 +88,37 @@ TEST_F(CommandLineTest, CheckContentPassesTheShippedContentAndFailsABrokenCopy) 
     EXPECT_EQ(output.exitCode, 2);
     EXPECT_THAT(output.errors, HasSubstr(victim.filename().string()));
     EXPECT_THAT(output.errors, HasSubstr("malformed JSON"));
+}
+
+TEST_F(CommandLineTest, CheckContentWarnsOfUnlistedLevelsAndListsTheLevelsOnRequest) {
+    const fs::path content = Scratch() / "content";
+    fs::copy(PL_SHIPPED_CONTENT_DIR, content, fs::copy_options::recursive);
+    fs::copy_file(content / "levels" / "level_1.json", content / "levels" / "level_draft.json");
+
+    const GameOutput output = RunGame({"check-content", content.string(), "--levels"}, Scratch());
+    EXPECT_EQ(output.exitCode, 0) << "an unlisted level is only a warning";
+    EXPECT_THAT(output.errors, HasSubstr("level_draft.json: warning: game.json does not list this level"));
+    EXPECT_THAT(output.out, HasSubstr("with 1 warning(s)"));
+    EXPECT_THAT(output.out, testing::ContainsRegex("level_0 +811\\.3 +20\\.0 +690\\.0 +121\\.3 +715\\.0 +96\\.3 +190\\.0 at"));
+    EXPECT_THAT(output.out, HasSubstr("vs 10.0"));
+    EXPECT_THAT(output.out, Not(HasSubstr("level_draft ")));
+}
+
+TEST_F(CommandLineTest, CheckContentRefusesABendTighterThanTheRoadNamingItsAnchors) {
+    const fs::path content = Scratch() / "content";
+    fs::copy(PL_SHIPPED_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path level = content / "levels" / "level_0.json";
+    std::string text = ReadFile(level);
+    const std::string bend = "{\"position\": [28, 0, 320]}";
+    text.replace(text.find(bend), bend.size(), "{\"position\": [0, 0, 168]}, {\"position\": [-8, 0, 164]}");
+    WriteFile(level, text);
+
+    const GameOutput output = RunGame({"check-content", content.string(), "--levels"}, Scratch());
+    EXPECT_EQ(output.exitCode, 2);
+    EXPECT_THAT(output.errors, HasSubstr("level_0.json"));
+    EXPECT_THAT(output.errors, testing::ContainsRegex("between anchors [0-9] and [0-9]"));
+    EXPECT_THAT(output.errors, HasSubstr("tighter than its half-width of 10"));
+    EXPECT_THAT(output.out, Not(HasSubstr("Levels in play order")));
 }
 
 TEST_F(CommandLineTest, AdNetworkSettingsOutOfRangeOrAnUnknownModeExitWithTwo) {

@@ -64,8 +64,8 @@ TEST(LoadContentTest, RefusesToRunWhileASceneIsAlive) {
 
 TEST(LoadContentTest, EachFaultIsReportedWhereItStartsAndNothingLoads) {
     const BrokenContent cases[] = {
-        {"missing level template", "game.json", "/levels/1", R"("level_9")", nullptr, "game.json", "/levels/1",
-         R"("level_9": there is no {dir}/levels/level_9.json; add the file or fix the name)"},
+        {"missing level template", "game.json", "/levels/1", R"("level_99")", nullptr, "game.json", "/levels/1",
+         R"("level_99": there is no {dir}/levels/level_99.json; add the file or fix the name)"},
         {"no tutorial controller", "game.json", "/playerControllers", R"(["tap"])", nullptr, "game.json",
          "/playerControllers",
          R"(no listed controller serves control type "tutorial" (the first run's tutorial); add one)"},

@@ -54,6 +54,8 @@ TEST_P(QuarterCirclePath, FollowsTheCircleAtItsArcLength) {
         EXPECT_TRUE(Near(sample.normal, path.GetNormalAtDistance(distance), 0.0f));
         EXPECT_TRUE(SameRotation(path.GetRotationAtDistance(distance), sample.rotation));
     }
+    EXPECT_NEAR(path.TightestBend().radius, c.radius, 0.05f * c.radius);
+    EXPECT_LT(path.TightestBend().segment, static_cast<std::uint32_t>(c.segments));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,6 +121,7 @@ TEST(RoadPath, StraightPathsAreSampledLinearly) {
             EXPECT_TRUE(Near(path.GetDirectionAtDistance(distance), direction, 1e-5f));
             EXPECT_TRUE(Near(path.GetNormalAtDistance(distance), right, 1e-5f));
         }
+        EXPECT_GT(path.TightestBend().radius, 1e4f) << "a straight road does not bend";
     }
 }
 
