@@ -6,6 +6,7 @@
 
 #include "app/EventTap.h"
 #include "app/GameNames.h"
+#include "app/SceneSearch.h"
 #include "app/TraceWriter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -40,17 +41,6 @@ void WriteLevel(TraceWriter& trace, Level* level) {
 
 void WritePointer(TraceWriter& trace, const engine::PointerEventData& pointer) {
     trace.Field("pointer", pointer.pointerId).Field("position", pointer.position);
-}
-
-// First component of type T anywhere in the scene, switched on or not.
-template <class T>
-T* FindInScene(const engine::Scene& scene) {
-    std::vector<engine::GameObject*> roots;
-    scene.GetRootObjects(roots);
-    for (const engine::GameObject* root : roots) {
-        if (T* found = root->GetComponentInChildren<T>(true)) return found;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -124,8 +114,8 @@ std::optional<std::int64_t> GameObserver::TimesRaised(std::string_view eventName
 }
 
 void GameObserver::AttachToMainScene() {
-    _gameController = FindInScene<GameController>(_scene);
-    _guiManager = FindInScene<GUIManager>(_scene);
+    _gameController = _scene.FindComponent<GameController>();
+    _guiManager = _scene.FindComponent<GUIManager>();
 }
 
 void GameObserver::Poll() {

@@ -1,39 +1,27 @@
 #include "app/GameSession.h"
 
 #include <string>
+#include <vector>
 
 #include "app/AdsNetworkSettings.h"
 #include "app/FrameInput.h"
+#include "app/ContentFailure.h"
 #include "app/LevelChoice.h"
+#include "app/RemoteSettingsFile.h"
 #include "app/RunFailure.h"
 #include "authoring/MainScene.h"
 #include "engine/content/ContentReport.h"
 #include "engine/ui/UISystem.h"
+#include "game/flow/StoredProgress.h"
 #include "game/services/LocalClock.h"
 #include "sdk/attribution/AttributionKey.h"
 
 namespace app {
 namespace {
 
-std::optional<nlohmann::json> LoadRemoteSettings(const std::optional<std::filesystem::path>& file) {
+std::optional<nlohmann::json> LoadRemoteSettingsIfGiven(const std::optional<std::filesystem::path>& file) {
     if (!file) return std::nullopt;
-    std::ifstream in(*file);
-    if (!in) {
-        throw RunFailure{ExitCode::BadInput,
-                         file->string() + ": cannot read the remote settings; check that the file exists and is readable"};
-    }
-    nlohmann::json values;
-    try {
-        values = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw RunFailure{ExitCode::BadInput, file->string() + ": malformed JSON: " + error.what()};
-    }
-    if (!values.is_object()) {
-        throw RunFailure{ExitCode::BadInput, file->string() +
-                                                 ": expected a JSON object of remote values, such as "
-                                                 "{\"control_type\": \"tap\"}"};
-    }
-    return values;
+    return LoadRemoteSettings(*file);
 }
 
 std::unique_ptr<std::ofstream> OpenTrace(const std::optional<std::filesystem::path>& file) {
@@ -46,31 +34,36 @@ std::unique_ptr<std::ofstream> OpenTrace(const std::optional<std::filesystem::pa
     return out;
 }
 
+// The store with the player's progress, checked before play begins: a value the game would
+// misread is reported rather than overwritten.
 std::unique_ptr<engine::Prefs> OpenStore(const std::filesystem::path& file) {
+    std::unique_ptr<engine::Prefs> prefs;
     try {
-        return engine::Prefs::Open(file);
+        prefs = engine::Prefs::Open(file);
     } catch (const engine::StoreLockedError& error) {
         throw RunFailure{ExitCode::StoreLocked, std::string(error.what()) + " (pass another one with --data-dir DIR)"};
     } catch (const engine::StoreError& error) {
         throw RunFailure{ExitCode::Failure, error.what()};
     }
-}
-
-// The report's problems, one a line, without the last line break.
-std::string ProblemLines(const engine::ContentReport& report) {
-    std::string problems = report.Format();
-    if (!problems.empty() && problems.back() == '\n') problems.pop_back();
-    return problems;
+    const std::vector<std::string> mistyped = StoredProgress::FindMistypedValues(*prefs);
+    if (!mistyped.empty()) {
+        std::string message = "prefs store '" + file.string() +
+                              "' holds progress the game cannot read, so the game does not start (it would "
+                              "overwrite it); correct these values or move the store aside:";
+        for (const std::string& problem : mistyped) message += "\n  " + problem;
+        throw RunFailure{ExitCode::Failure, message};
+    }
+    return prefs;
 }
 
 std::shared_ptr<const authoring::ContentLibrary> LoadGameContent(const std::filesystem::path& directory) {
     engine::ContentReport report;
     std::shared_ptr<const authoring::ContentLibrary> content = authoring::LoadContent(directory, report);
     if (report.HasErrors() || !content) {
-        throw RunFailure{ExitCode::BadInput, "the content in '" + directory.string() +
-                                                 "' has problems, so the game does not start; fix these "
-                                                 "(passing-lane check-content lists them too):\n" +
-                                                 ProblemLines(report)};
+        throw ContentFailure("the content in '" + directory.string() +
+                                 "' has problems, so the game does not start; fix these "
+                                 "(passing-lane check-content lists them too)",
+                             report);
     }
     return content;
 }
@@ -80,9 +73,7 @@ sdk::AdsSettings AdsSettingsFor(const SessionOptions& options) {
     sdk::AdsSettings settings =
         LoadAdsNetworkSettings(options.contentDir, options.adsSettings, options.adsMode, report);
     if (report.HasErrors()) {
-        throw RunFailure{ExitCode::BadInput,
-                         "the ad network's settings have problems, so the game does not start; fix these:\n" +
-                             ProblemLines(report)};
+        throw ContentFailure("the ad network's settings have problems, so the game does not start; fix these", report);
     }
     return settings;
 }
@@ -93,10 +84,9 @@ std::optional<std::string> LoadInstallationAttributionKey(const std::filesystem:
     engine::ContentReport report;
     std::optional<std::string> key = sdk::LoadAttributionKey(dataDirectory, report);
     if (report.HasErrors()) {
-        throw RunFailure{ExitCode::BadInput,
-                         "the install-attribution key cannot be used, so the game does not start; fix it, or "
-                         "remove it to run without attribution:\n" +
-                             ProblemLines(report)};
+        throw ContentFailure("the install-attribution key cannot be used, so the game does not start; fix it, or "
+                             "remove it to run without attribution",
+                             report);
     }
     return key;
 }
@@ -105,7 +95,7 @@ std::optional<std::string> LoadInstallationAttributionKey(const std::filesystem:
 
 GameSession::GameSession(const SessionOptions& options, std::ostream& errors)
     : _options(options),
-      _remoteValues(LoadRemoteSettings(options.remoteSettings)),
+      _remoteValues(LoadRemoteSettingsIfGiven(options.remoteSettings)),
       _traceFile(OpenTrace(options.trace)),
       _dataDirectory(options.dataDir),
       _log(_dataDirectory.Path() / "passing-lane.log", errors),
@@ -150,7 +140,7 @@ void GameSession::RunFrame(double elapsedSeconds, float deltaSeconds, FrameInput
     _observer.Poll();
 }
 
-bool GameSession::FinishTrace() {
+ExitCode GameSession::FinishTrace(ExitCode code, std::ostream& errors) {
     const RunTally& tally = _observer.Tally();
     _trace.Begin("summary")
         .Field("levels_finished", tally.levelsFinished)
@@ -159,7 +149,10 @@ bool GameSession::FinishTrace() {
         .Field("crashes", tally.crashes)
         .Field("ads_shown", _sdkObserver.AdsShown())
         .End();
-    return _trace.Flush();
+    if (_trace.Flush()) return code;
+    errors << "passing-lane: writing the trace to '" << _options.trace->string()
+           << "' failed; check the free space and the permissions there\n";
+    return code == ExitCode::Success ? ExitCode::Failure : code;
 }
 
 }  // namespace app

@@ -18,6 +18,7 @@
 
 #include "app/ApplicationFocus.h"
 #include "app/DataDirectory.h"
+#include "app/ExitCode.h"
 #include "app/GameObserver.h"
 #include "app/HeadlessClock.h"
 #include "app/LogFile.h"
@@ -51,8 +52,9 @@ public:
     /// the game is paused without touching its time scale), then observes the game.
     void RunFrame(double elapsedSeconds, float deltaSeconds, FrameInput* input);
 
-    /// Ends the trace with the run's summary; false when writing the trace failed.
-    [[nodiscard]] bool FinishTrace();
+    /// Ends the trace with the run's summary and returns the run's exit code: `code`, or a failure
+    /// (said on `errors`) when writing the trace failed after an otherwise good run.
+    [[nodiscard]] ExitCode FinishTrace(ExitCode code, std::ostream& errors);
 
     /// Frames run so far; the frame being run while RunFrame is under way.
     [[nodiscard]] std::int64_t Frame() const { return _frame; }

@@ -30,7 +30,7 @@ std::optional<LocalTime> ParseLocalTime(std::string_view text) {
     const int hour = Digits(text, 11, 2);
     const int minute = Digits(text, 14, 2);
     const int second = Digits(text, 17, 2);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+    if (year < kEarliestYear || year > kLatestYear || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
         second > 59) {
         return std::nullopt;
     }

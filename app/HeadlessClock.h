@@ -16,8 +16,13 @@ namespace app {
 /// A local date and time (no time zone), to the second.
 using LocalTime = std::chrono::local_seconds;
 
+/// The years a run may start in: the stored first-run date and the records' stamps need a date
+/// from the first year of the Unix epoch on, and a year to spare before the dates run out.
+inline constexpr int kEarliestYear = 1970;
+inline constexpr int kLatestYear = 9998;
+
 /// Parses "YYYY-MM-DDTHH:MM:SS", e.g. "2024-03-01T09:30:00"; nullopt unless the text is exactly
-/// that form and names a real date and time.
+/// that form and names a real date and time from kEarliestYear to kLatestYear.
 [[nodiscard]] std::optional<LocalTime> ParseLocalTime(std::string_view text);
 /// The machine's local date and time now.
 [[nodiscard]] LocalTime CurrentLocalTime();

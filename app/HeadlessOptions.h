@@ -26,4 +26,7 @@ struct HeadlessOptions : SessionOptions {
     bool report = false;
 };
 
+/// Throws RunFailure (bad input) unless `frameSeconds` is a step the engine takes whole.
+void CheckFrameStep(double frameSeconds);
+
 }  // namespace app

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <iomanip>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,17 +19,17 @@ namespace app {
 namespace {
 
 void CheckOptions(const HeadlessOptions& options) {
-    if (!(options.frameSeconds > 0.0 && options.frameSeconds <= HeadlessOptions::kMaxFrameSeconds)) {
-        std::ostringstream message;
-        message << "--dt " << options.frameSeconds
-                << " is out of range; give a step above 0 and at most 1/15 s (the engine cuts longer frames)";
-        throw RunFailure{ExitCode::BadInput, message.str()};
-    }
+    CheckFrameStep(options.frameSeconds);
     if (options.script && options.autoplay) {
         throw RunFailure{ExitCode::BadInput, "--script and --autoplay both want to play; give one of them"};
     }
     if (!options.script && !options.maxFrames && !options.levels) {
         throw RunFailure{ExitCode::BadInput, "nothing would end the run; give --script, --max-frames or --levels"};
+    }
+    if (options.levels && !options.script && !options.autoplay && !options.maxFrames) {
+        throw RunFailure{ExitCode::BadInput,
+                         "--levels alone would never end the run: without --script or --autoplay nothing plays the "
+                         "levels; give one of them, or --max-frames as well"};
     }
 }
 
@@ -85,12 +84,7 @@ public:
             errors << "passing-lane: " << error.what() << '\n';
             code = ExitCode::BadInput;
         }
-        if (!_session.FinishTrace()) {
-            errors << "passing-lane: writing the trace to '" << _options.trace->string()
-                   << "' failed; check the free space and the permissions there\n";
-            if (code == ExitCode::Success) code = ExitCode::Failure;
-        }
-        return code;
+        return _session.FinishTrace(code, errors);
     }
 
     void Report(std::ostream& out) const {
@@ -139,19 +133,13 @@ private:
 }  // namespace
 
 ExitCode RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& errors) {
-    try {
+    return ReportingFailures(errors, [&] {
         CheckOptions(options);
         HeadlessRun run(options, errors);
         const ExitCode code = run.Run(errors);
         if (options.report) run.Report(out);
         return code;
-    } catch (const RunFailure& failure) {
-        errors << "passing-lane: " << failure.message << '\n';
-        return failure.code;
-    } catch (const std::exception& error) {
-        errors << "passing-lane: " << error.what() << '\n';
-        return ExitCode::Failure;
-    }
+    });
 }
 
 }  // namespace app

@@ -5,8 +5,10 @@
 #include <istream>
 
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "app/GameNames.h"
+#include "engine/content/JsonNesting.h"
 
 namespace app {
 namespace {
@@ -109,8 +111,9 @@ private:
     }
 
     double NonNegativeSeconds(const json& argument, std::string_view field) const {
-        if (!argument.is_number() || argument.get<double>() < 0.0) {
-            Fail(std::string(field) + " takes seconds, a number of at least 0; got " + argument.dump());
+        if (!argument.is_number() || !(argument.get<double>() >= 0.0 && argument.get<double>() <= kMaxStepSeconds)) {
+            Fail(std::string(field) + " takes seconds, a number from 0 to " + std::to_string(kMaxStepSeconds) +
+                 " (a day); got " + argument.dump());
         }
         return argument.get<double>();
     }
@@ -145,8 +148,11 @@ Script ParseScript(std::istream& in, const std::string& fileName) {
         json step;
         try {
             step = json::parse(text);
-        } catch (const json::parse_error& error) {
+        } catch (const json::exception& error) {
             reader.Fail("malformed JSON: " + WithoutExceptionId(error.what()));
+        }
+        if (const std::optional<std::string> tooDeep = engine::FindNestingBeyond(step)) {
+            reader.Fail("at " + *tooDeep + ": " + engine::TooDeepMessage());
         }
         script.steps.push_back({line, reader.Read(step)});
     }
@@ -154,6 +160,14 @@ Script ParseScript(std::istream& in, const std::string& fileName) {
 }
 
 Script LoadScript(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        // A directory would read as an empty script, and a device such as /dev/zero for ever.
+        throw ScriptError(file.string() + ": is not a script file but a " +
+                          (std::filesystem::is_directory(status) ? "directory" : "device, pipe or socket") +
+                          "; pass a JSON Lines file");
+    }
     std::ifstream in(file);
     if (!in) throw ScriptError(file.string() + ": cannot read the script; check that the file exists and is readable");
     return ParseScript(in, file.string());

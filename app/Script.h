@@ -80,6 +80,9 @@ struct ScriptStep {
     ScriptAction action;
 };
 
+/// The longest wait or timeout a step may give, in seconds.
+inline constexpr int kMaxStepSeconds = 86'400;
+
 struct Script {
     /// The file as named by the user; error messages start with it.
     std::string fileName;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include "engine/core/ShortestNumber.h"
+
 namespace app {
 namespace {
 
@@ -148,8 +150,12 @@ void TraceWriter::Number(Value value) {
             return;
         }
     }
-    char digits[32];
-    _buffer.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    char digits[engine::kShortestNumberChars];
+    if constexpr (std::is_floating_point_v<Value>) {
+        _buffer.append(digits, engine::WriteShortestNumber(digits, value));
+    } else {
+        _buffer.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
 }
 
 }  // namespace app

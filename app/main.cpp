@@ -7,8 +7,10 @@
 
 #include "app/ExitCode.h"
 #include "app/commands/BalanceCommand.h"
+#include "app/commands/BenchCommand.h"
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
+#include "app/commands/PreviewCommand.h"
 #include "app/commands/SoakCommand.h"
 #ifdef PL_WITH_WINDOW
 #include "app/window/WindowedRunner.h"
@@ -32,8 +34,10 @@ int main(int argc, char** argv) {
 #endif
     app::CheckContentCommand checkContent(cli);
     app::BalanceCommand balance(cli);
+    app::BenchCommand bench(cli);
+    app::PreviewCommand preview(cli);
     app::SoakCommand soak(cli);
-    const std::array<app::Subcommand*, 3> subcommands{&checkContent, &balance, &soak};
+    const std::array<app::Subcommand*, 5> subcommands{&checkContent, &balance, &bench, &preview, &soak};
 
     try {
         cli.parse(argc, argv);

@@ -59,7 +59,7 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<const PlayerUpgradeSettings>>& UpgradeSettings() const {
         return _upgradeSettings;
     }
-    /// The one mutable part: while a scene's RemoteSettingsController is enabled, the values follow
+    /// The one mutable part: while a scene holds its RemoteSettingsController, the values follow
     /// that scene's remote settings service (one scene is alive at a time).
     [[nodiscard]] const std::vector<std::shared_ptr<RemoteConfig>>& RemoteConfigs() const { return _remoteConfigs; }
     /// The effects the game loads by name ("NukeConeExplosionFire").

@@ -19,23 +19,10 @@
 #include "game/traffic/TrafficController.h"
 
 namespace app::autoplay {
-namespace {
-
-GameController* FindGameController(const engine::Scene& scene) {
-    std::vector<engine::GameObject*> roots;
-    scene.GetRootObjects(roots);
-    for (const engine::GameObject* root : roots) {
-        if (auto* found = root->GetComponentInChildren<GameController>(true)) return found;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 Attempt RoadReader::Read(engine::Scene& scene, RoadView& view) {
     view.driving = false;
     view.cars.clear();
-    if (!_gameController) _gameController = FindGameController(scene);
+    if (!_gameController) _gameController = scene.FindComponent<GameController>();
     const Level* level = _gameController ? _gameController->Level() : nullptr;
     const PlayerController* controller = level ? level->PlayerController() : nullptr;
     if (!controller) return {};

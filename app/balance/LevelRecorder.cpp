@@ -13,16 +13,6 @@
 namespace app::balance {
 namespace {
 
-template <class T>
-T* FindInScene(const engine::Scene& scene) {
-    std::vector<engine::GameObject*> roots;
-    scene.GetRootObjects(roots);
-    for (const engine::GameObject* root : roots) {
-        if (T* found = root->GetComponentInChildren<T>(true)) return found;
-    }
-    return nullptr;
-}
-
 int UpgradeSlot(PlayerUpgradeType type) {
     switch (type) {
         case PlayerUpgradeType::Speed: return 0;
@@ -37,8 +27,8 @@ int UpgradeSlot(PlayerUpgradeType type) {
 void LevelRecorder::Poll(GameSession& session, double frameSeconds) {
     _secondsInAttempt += frameSeconds;
     engine::Scene& scene = session.Scene();
-    if (!_gameController) _gameController = FindInScene<GameController>(scene);
-    if (!_upgrades) _upgrades = FindInScene<PlayerCarUpgradesController>(scene);
+    if (!_gameController) _gameController = scene.FindComponent<GameController>();
+    if (!_upgrades) _upgrades = scene.FindComponent<PlayerCarUpgradesController>();
 
     const Level* level = _gameController ? _gameController->Level() : nullptr;
     if (level != _level) {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/CommandLineNumbers.h"
 #include "app/ContentLocation.h"
 #include "app/RunFailure.h"
 #include "app/balance/BalanceReport.h"
@@ -60,7 +61,8 @@ BalanceCommand::BalanceCommand(CLI::App& cli)
         ->capture_default_str();
     Command().add_option("--seed", _firstSeed, "Seed of the first run; run i plays seed FIRST + i")
         ->type_name("FIRST")
-        ->capture_default_str();
+        ->capture_default_str()
+        ->check(UnsignedWholeNumber());
     Command().add_option("--csv", _csv, "Also write the report as CSV to this file")->type_name("FILE");
     Command().add_option("--content", _contentDir, "Content directory (default: the game's own, found beside it)")
         ->type_name("DIR");

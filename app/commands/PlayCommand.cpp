@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <limits>
 
+#include "app/CommandLineNumbers.h"
 #include "app/HeadlessClock.h"
 #include "app/ContentLocation.h"
 #include "app/DataDirectory.h"
@@ -14,7 +16,7 @@ namespace app {
 namespace {
 
 constexpr const char* kFooter = R"(Script steps (JSON Lines, one per line, run in order; blank lines are skipped):
-  {"wait": 1.5}                              wait unscaled seconds
+  {"wait": 1.5}                              wait unscaled seconds (at most 86400)
   {"wait_frames": 30}                        wait whole frames
   {"wait_for": {"state": "Move"}, "timeout": 10}
                                              wait for a level state (None, OutCar, InCar, Move,
@@ -50,9 +52,11 @@ or from attribution.json ({"apiKey": "..."}) in the data directory; without one 
 
 Exit codes:
   0  success
-  1  unexpected failure (the store or the file system)
-  2  usage error, problems in the content, the ad settings or the attribution key, or a
-     malformed or failing script step (the message names its line)
+  1  unexpected failure (the store or the file system), a store that cannot be written, or
+     progress in the store the game cannot read
+  2  usage error, problems in the content, the remote settings, the ad settings or the
+     attribution key, a script that is not a file, or a malformed or failing script step (the
+     message names its line)
   3  a script's wait_for timed out
   4  the store is in use by another running game (pass another --data-dir)
   5  no window could be opened (no display, or no OpenGL ES 3.0); --headless runs without one)";
@@ -70,11 +74,18 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
                     "Content directory (default: content next to the executable, else the installed "
                     "../share/passing-lane/content)")
         ->type_name("DIR");
-    _cli.add_option("--seed", _options.seed, "Seed of the game's random numbers")->capture_default_str();
-    _cli.add_option("--dt", _options.frameSeconds, "Unscaled seconds per frame, above 0 and at most 1/15 (default 1/60)")
-        ->type_name("SECONDS");
-    _cli.add_option("--max-frames", _maxFrames, "Stop after N frames")->type_name("N")->check(CLI::NonNegativeNumber);
-    _cli.add_option("--levels", _levels, "Stop after N finished levels")->type_name("N")->check(CLI::PositiveNumber);
+    _cli.add_option("--seed", _seed, "Seed of the game's random numbers")
+        ->capture_default_str()
+        ->check(UnsignedWholeNumber());
+    _cli.add_option("--dt", _frameSeconds, "Unscaled seconds per frame, above 0 and at most 1/15 (default 1/60)")
+        ->type_name("SECONDS")
+        ->check(Seconds());
+    _cli.add_option("--max-frames", _maxFrames, "Stop after N frames")
+        ->type_name("N")
+        ->check(WholeNumberFrom(0, std::numeric_limits<std::int64_t>::max()));
+    _cli.add_option("--levels", _levels, "Stop after N finished levels")
+        ->type_name("N")
+        ->check(WholeNumberFrom(1, std::numeric_limits<int>::max()));
     _cli.add_option("--script", _script, "Drive script (JSON Lines, see below)")->type_name("FILE");
     auto* autoplay = _cli.add_flag("--autoplay", _autoplayOn, "Let the autoplay player play (instead of a script): it taps to "
                                                  "start, follows the tutorial, overtakes, claims and upgrades");
@@ -92,8 +103,10 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
         ->check(CLI::Validator(
             [](const std::string& text) {
                 return ParseLocalTime(text) ? std::string{}
-                                            : "expected a real date and time as YYYY-MM-DDTHH:MM:SS, e.g. "
-                                              "2024-03-01T09:30:00; got " + text;
+                                            : "expected a real date and time from the years " +
+                                                  std::to_string(kEarliestYear) + " to " +
+                                                  std::to_string(kLatestYear) +
+                                                  " as YYYY-MM-DDTHH:MM:SS, e.g. 2024-03-01T09:30:00; got " + text;
             },
             "", "local time"));
     _cli.add_option("--remote-settings", _remoteSettings, "JSON object of remote setting values to serve")
@@ -120,8 +133,15 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
 void PlayCommand::FillOptions() {
     _options.contentDir = ResolveContentDirectory(_cli.count("--content") ? std::optional{_content} : std::nullopt);
     if (_cli.count("--data-dir")) _options.dataDir = _dataDir;
-    if (_cli.count("--max-frames")) _options.maxFrames = _maxFrames;
-    if (_cli.count("--levels")) _options.levels = _levels;
+    // The checks above have accepted each of these.
+    _options.seed = *ParseUnsignedWholeNumber(_seed);
+    if (_cli.count("--dt")) _options.frameSeconds = *ParseSeconds(_frameSeconds);
+    if (_cli.count("--max-frames")) {
+        _options.maxFrames = *ParseWholeNumber(_maxFrames, 0, std::numeric_limits<std::int64_t>::max());
+    }
+    if (_cli.count("--levels")) {
+        _options.levels = static_cast<int>(*ParseWholeNumber(_levels, 1, std::numeric_limits<int>::max()));
+    }
     if (_cli.count("--script")) _options.script = _script;
     if (_cli.count("--trace")) _options.trace = _trace;
     if (_cli.count("--now")) _options.now = ParseLocalTime(_now);

@@ -2,7 +2,6 @@
 // `passing-lane [OPTIONS]`: plays the game. With --headless it runs without a window at a fixed
 // frame step, driven by a script; the options are those of the command line's top level.
 
-#include <cstdint>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -36,10 +35,10 @@ private:
     WindowedRun _windowedRun = nullptr;
     bool _headless = false;
     std::string _dataDir, _content, _script, _trace, _remoteSettings, _now, _ads, _adsSettings, _level;
+    // Numbers are read from their text by the checks in CommandLineNumbers.h.
+    std::string _seed = "1", _frameSeconds, _maxFrames, _levels;
     bool _autoplayOn = false;
     AutoplayOptions _autoplay;
-    std::int64_t _maxFrames = 0;
-    int _levels = 0;
 };
 
 }  // namespace app

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
-#include <sstream>
 
 #include "app/RunFailure.h"
 #include "engine/backend/audio/AudioOutput.h"
 #include "engine/backend/gles/Renderer.h"
-#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/backend/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/traffic/TrafficController.h"
@@ -193,40 +192,7 @@ bool WindowedGame::ShouldStop() const {
 }
 
 ExitCode WindowedGame::Finish(std::ostream& errors) {
-    if (!_session.FinishTrace()) {
-        errors << "passing-lane: writing the trace to '" << _options.trace->string()
-               << "' failed; check the free space and the permissions there\n";
-        if (_code == ExitCode::Success) _code = ExitCode::Failure;
-    }
-    return _code;
-}
-
-ExitCode RunWindowed(const WindowedOptions& options, std::ostream& /*out*/, std::ostream& errors) {
-    try {
-        if (!(options.frameSeconds > 0.0 && options.frameSeconds <= HeadlessOptions::kMaxFrameSeconds)) {
-            std::ostringstream message;
-            message << "--dt " << options.frameSeconds << " is out of range; give a step above 0 and at most 1/15 s";
-            throw RunFailure{ExitCode::BadInput, message.str()};
-        }
-        engine::backend::WindowSettings settings;
-        settings.vsync = !options.fixedStep;
-        const std::unique_ptr<engine::backend::SdlPlatform> platform = engine::backend::SdlPlatform::Open(settings);
-        const std::unique_ptr<engine::backend::Renderer> renderer = engine::backend::Renderer::Create(options.fontFile);
-        const std::unique_ptr<engine::AudioOutput> audio = engine::AudioOutput::Open(errors, false);
-        WindowedGame game(options, *platform, *renderer, *audio, errors);
-        while (game.Frame()) {
-        }
-        return game.Finish(errors);
-    } catch (const engine::backend::PlatformUnavailable& failure) {
-        errors << "passing-lane: no window: " << failure.what() << "; run with --headless to play without one\n";
-        return ExitCode::NoWindow;
-    } catch (const RunFailure& failure) {
-        errors << "passing-lane: " << failure.message << '\n';
-        return failure.code;
-    } catch (const std::exception& error) {
-        errors << "passing-lane: " << error.what() << '\n';
-        return ExitCode::Failure;
-    }
+    return _session.FinishTrace(_code, errors);
 }
 
 }  // namespace app

@@ -41,6 +41,7 @@ public:
     bool Frame();
     /// Ends the trace; the exit code of the run.
     [[nodiscard]] ExitCode Finish(std::ostream& errors);
+    [[nodiscard]] GameSession& Session() { return _session; }
 
     /// Draws the scene as it stands (the frame just drawn, since nothing has moved since) and
     /// writes it out.

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/content/JsonNesting.h"
+
 namespace engine {
 
 namespace {
@@ -50,6 +52,10 @@ std::optional<ContentDocument> ParseJson(std::string file, std::string_view text
     try {
         // Parsed first: if it throws, the file name is still there for the report.
         nlohmann::json root = nlohmann::json::parse(text);
+        if (std::optional<std::string> tooDeep = FindNestingBeyond(root)) {
+            report.Add({.file = std::move(file), .jsonPath = std::move(*tooDeep), .message = TooDeepMessage()});
+            return std::nullopt;
+        }
         return ContentDocument(std::move(file), std::move(root));
     } catch (const nlohmann::json::parse_error& error) {
         // `byte` counts from 1 and points at the character the parser stopped on.

@@ -22,14 +22,17 @@ public:
     /// is (not moved, not destroyed) while the cursor or any cursor taken from it is in use.
     [[nodiscard]] ContentNode Root(ContentReport& report) const& { return ContentNode(_file, _root, report); }
     ContentNode Root(ContentReport& report) const&& = delete;
+    /// The parsed value itself, for data that is handed on whole rather than read field by field.
+    [[nodiscard]] const nlohmann::json& Json() const { return _root; }
 
 private:
     std::string _file;
     nlohmann::json _root;
 };
 
-/// Reads and parses a JSON file; a missing, unreadable or malformed file is a problem in `report`
-/// (malformed JSON with its line and column) and gives nothing.
+/// Reads and parses a JSON file; a missing, unreadable or malformed file, or one nested too deeply
+/// (see JsonNesting.h), is a problem in `report` (malformed JSON with its line and column) and
+/// gives nothing.
 [[nodiscard]] std::optional<ContentDocument> LoadJsonFile(const std::filesystem::path& path, ContentReport& report);
 
 /// Parses JSON text that came from `file` (any name that tells the reader where it came from).

@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ShortestNumber.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -68,9 +70,8 @@ std::string Describe(const json& value) {
 
 /// Shortest text that reads back as the same float.
 std::string FormatNumber(float number) {
-    char text[32];
-    const auto result = std::to_chars(std::begin(text), std::end(text), number);
-    return std::string(text, result.ptr);
+    char text[kShortestNumberChars];
+    return std::string(text, WriteShortestNumber(text, number));
 }
 
 std::string JoinNames(const auto& names) {
@@ -232,6 +233,13 @@ std::optional<float> ContentNode::Read<float>() const {
         return std::nullopt;
     }
     return static_cast<float>(number);
+}
+
+template <>
+std::optional<double> ContentNode::Read<double>() const {
+    if (_value == nullptr) return std::nullopt;
+    if (!_value->is_number()) return Mismatch("a number");
+    return _value->get<double>();
 }
 
 template <>

@@ -20,13 +20,20 @@ std::string FormatProblem(const ContentProblem& problem) {
 
 void ContentReport::Add(ContentProblem problem) {
     // A cursor over a mistyped object reports the same problem for every field read from it.
-    if (std::find(_problems.begin(), _problems.end(), problem) != _problems.end()) return;
+    std::string identity = problem.file;
+    for (const std::string* part : {&problem.jsonPath, &problem.message}) identity.append(1, '\0').append(*part);
+    identity.append(1, '\0').append(std::to_string(problem.line)).append(1, ':').append(std::to_string(problem.column));
+    if (!_recorded.insert(std::move(identity)).second) return;
     _problems.push_back(std::move(problem));
 }
 
-std::string ContentReport::Format() const {
+std::string ContentReport::Format(std::size_t printed) const {
     std::string text;
-    for (const ContentProblem& problem : _problems) text += FormatProblem(problem);
+    const std::size_t shown = std::min(printed, _problems.size());
+    for (std::size_t i = 0; i < shown; ++i) text += FormatProblem(_problems[i]);
+    if (shown < _problems.size()) {
+        text += "... and " + std::to_string(_problems.size() - shown) + " more problem(s) not shown\n";
+    }
     return text;
 }
 

@@ -3,6 +3,7 @@
 // replace, e.g. to write a log file in the data directory.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -16,6 +17,11 @@ public:
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+    /// Text from outside the game (the network, a file) as a quoted literal for a message: quotes,
+    /// backslashes and every byte outside printable ASCII are escaped, so the text can neither
+    /// break a log line nor pass for one.
+    [[nodiscard]] static std::string Quoted(std::string_view text);
 
     /// Replaces the sink; an empty sink restores standard error.
     static void SetSink(Sink sink);

@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-bool IsLayer(int layer) { return layer >= 0 && layer < LayerMatrix::LayerCount; }
+[[maybe_unused]] bool IsLayer(int layer) { return layer >= 0 && layer < LayerMatrix::LayerCount; }
 }  // namespace
 
 LayerMatrix::LayerMatrix() { _masks.fill(~std::uint32_t{0}); }

@@ -21,7 +21,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 
 void RoutineScheduler::Resume(std::size_t index) {
     _entries[index].running = true;
-    const Routine::Handle handle = _entries[index].handle;
+    Routine::Handle handle = _entries[index].handle;
     handle.resume();
     // The routine may have started others: the vector may have moved.
     Entry& entry = _entries[index];

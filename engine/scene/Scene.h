@@ -106,6 +106,17 @@ public:
     /// The first object with this name, depth first from the top level, or nullptr.
     [[nodiscard]] GameObject* Find(std::string_view name) const;
     [[nodiscard]] std::size_t ObjectCount() const { return _objects.size(); }
+    /// The first component of type T anywhere in the scene, switched on or not, or nullptr.
+    /// It walks every object: look once and keep the result, not every frame.
+    template <class T>
+    [[nodiscard]] T* FindComponent() const {
+        std::vector<GameObject*> roots;
+        GetRootObjects(roots);
+        for (const GameObject* root : roots) {
+            if (T* found = root->GetComponentInChildren<T>(true)) return found;
+        }
+        return nullptr;
+    }
 
     /// Brings the lifecycle of the object's tree up to date with its active and enabled flags.
     void RefreshActivation(GameObject& object);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/QuarantineStore.h"
+#include "engine/store/WriteAheadLog.h"
 
 namespace engine {
 
@@ -36,8 +37,9 @@ bool IsDamage(const StoreError& error) {
     return error.SqliteCode() == SQLITE_CORRUPT || error.SqliteCode() == SQLITE_NOTADB;
 }
 
-/// What is wrong with the existing store file, or nothing when it is sound or absent.
+/// What is wrong with the existing store file or its log, or nothing when they are sound or absent.
 std::optional<std::string> FindDamage(const std::filesystem::path& file) {
+    if (std::optional<std::string> logDamage = FindWriteAheadLogDamage(file)) return logDamage;
     std::error_code missing;
     if (!std::filesystem::exists(file, missing)) return std::nullopt;
     try {
@@ -73,6 +75,12 @@ SqliteConnection OpenSoundStore(const std::filesystem::path& file, const Prefs::
     }
     connection.Execute("PRAGMA synchronous = FULL", "make every write durable");
     connection.Execute(kCreateTable, "create the table");
+    // SQLite opens a file it may not write to for reading only; the first set would then fail
+    // in the middle of the game.
+    if (sqlite3_db_readonly(connection.Handle(), "main") == 1) {
+        throw StoreError(file, "the file is read-only, so nothing the player earns could be saved; make it writable "
+                               "(chmod u+w) or choose another data directory", SQLITE_READONLY);
+    }
     return connection;
 }
 
@@ -90,6 +98,7 @@ Prefs::Prefs(const std::filesystem::path& file, const WarningSink& warn)
       _readInt(_connection, "SELECT value FROM prefs WHERE key = ?1 AND type = 'int'", "read a value"),
       _readString(_connection, "SELECT value FROM prefs WHERE key = ?1 AND type = 'string'", "read a value"),
       _hasKey(_connection, "SELECT 1 FROM prefs WHERE key = ?1", "look up a key"),
+      _typeOf(_connection, "SELECT type = 'int' FROM prefs WHERE key = ?1", "look up a key"),
       _writeInt(_connection, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 'int', ?2)",
                 "write a value"),
       _writeString(_connection, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, 'string', ?2)",
@@ -123,6 +132,42 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
 bool Prefs::HasKey(const std::string& key) const {
     _hasKey.BindText(1, key);
     return _hasKey.HasRow();
+}
+
+std::optional<PrefType> Prefs::TypeOf(const std::string& key) const {
+    _typeOf.BindText(1, key);
+    const std::optional<int> isInt = _typeOf.FirstInt();
+    if (!isInt) return std::nullopt;
+    return *isInt != 0 ? PrefType::Int : PrefType::String;
+}
+
+// Savepoints nest, and releasing the outermost one commits.
+Prefs::Transaction::Transaction(Prefs& prefs) : _connection(prefs._connection) {
+    _connection.Execute("SAVEPOINT grouped_sets", "begin a transaction");
+}
+
+Prefs::Transaction::~Transaction() {
+    if (!_open) return;
+    try {
+        _connection.Execute("ROLLBACK TO grouped_sets", "undo an unfinished transaction");
+        _connection.Execute("RELEASE grouped_sets", "undo an unfinished transaction");
+    } catch (const StoreError& error) {
+        // Reached while unwinding; the open statement is rolled back when the store closes.
+        Log::Error(error.what());
+    }
+}
+
+void Prefs::Transaction::Commit() {
+    _open = false;
+    try {
+        _connection.Execute("RELEASE grouped_sets", "commit a transaction");
+    } catch (const StoreError&) {
+        // A commit that failed may leave the transaction open; nothing of it may stay.
+        if (sqlite3_get_autocommit(_connection.Handle()) == 0) {
+            sqlite3_exec(_connection.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        throw;
+    }
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/flow/GameController.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +15,7 @@
 #include "game/player/PlayerCar.h"
 #include "game/player/PlayerController.h"
 #include "game/progression/PlayerCarUpgradesController.h"
+#include "game/progression/UnclaimedResult.h"
 #include "game/services/RemoteConfigString.h"
 #include "game/traffic/TrafficController.h"
 
@@ -31,7 +33,7 @@ engine::Routine GameController::StartGameCoroutine() {
     GetTime().SetTargetFrameRate(kTargetFrameRate);
     co_await engine::NextFrame{};
     PlayerCarUpgradesController::Instance().Initialize();
-    CreateGame();
+    CreateGame(true);
 }
 
 void GameController::OnLevelRestarted() {
@@ -52,10 +54,10 @@ engine::Routine GameController::RestartCoroutine() {
     co_await engine::NextFrame{};
     // A restart out of a tutorial pause would otherwise build the next attempt frozen.
     GetTime().SetTimeScale(1.0f);
-    CreateGame();
+    CreateGame(false);
 }
 
-void GameController::CreateGame() {
+void GameController::CreateGame(bool atLaunch) {
     if (!_levelsManager || !_playerCarsController || !_trafficController || !_controlType) {
         engine::Log::Error(
             "GameController: cannot build a level attempt: the levels manager, the player cars controller, "
@@ -78,8 +80,7 @@ void GameController::CreateGame() {
 
     ReportControlTypeOnFirstRun();
 
-    const int levelIndex = GetScene().GetService<engine::Prefs>().GetInt(PrefsKeys::LEVEL_INDEX, 0);
-    _level = _levelsManager->CreateLevel(levelIndex);
+    _level = _levelsManager->CreateLevel(RepairedLevelIndex());
     if (!_level) return;
 
     const std::string& controlType = _playerController->ControlType();
@@ -91,6 +92,12 @@ void GameController::CreateGame() {
     // it sets its first state.
     _playerController->Initialize(*_playerCar, *_level);
     _level->Initialize(*_trafficController, *_playerController);
+    if (atLaunch) {
+        if (const std::optional<ResultInfo> unclaimed = UnclaimedResult::Load(GetScene().GetService<engine::Prefs>())) {
+            GUIManager::Instance().ShowScreen(ScreenTypes::Result, &*unclaimed);
+            return;
+        }
+    }
     GUIManager::Instance().ShowScreen(ScreenTypes::Main);
 }
 
@@ -102,12 +109,13 @@ std::string GameController::WantedControlType() const {
 const PlayerControllerTemplate* GameController::ChoosePlayerControllerTemplate(const std::string& controlType) const {
     if (const PlayerControllerTemplate* found = FindPlayerControllerTemplate(controlType)) return found;
     if (const PlayerControllerTemplate* tap = FindPlayerControllerTemplate(kTapControlType)) {
-        engine::Log::Warning("GameController: no player controller template serves control type \"" + controlType +
-                             "\"; driving with \"" + kTapControlType + "\"");
+        engine::Log::Warning("GameController: no player controller template serves control type " +
+                             engine::Log::Quoted(controlType) + "; driving with \"" + kTapControlType + "\"");
         return tap;
     }
-    engine::Log::Error("GameController: no player controller template serves control type \"" + controlType +
-                       "\", nor \"" + kTapControlType + "\"; add one to the game controller's player controllers");
+    engine::Log::Error("GameController: no player controller template serves control type " +
+                       engine::Log::Quoted(controlType) + ", nor \"" + kTapControlType +
+                       "\"; add one to the game controller's player controllers");
     return nullptr;
 }
 
@@ -124,4 +132,15 @@ void GameController::ReportControlTypeOnFirstRun() {
     const std::string& controlType = _controlType->Value();
     prefs.SetString(PrefsKeys::CONTROL_TYPE, controlType);
     GameEvents::OnControlTypeConfigured.Raise(controlType);
+}
+
+int GameController::RepairedLevelIndex() {
+    engine::Prefs& prefs = GetScene().GetService<engine::Prefs>();
+    const int levelIndex = prefs.GetInt(PrefsKeys::LEVEL_INDEX, 0);
+    if (levelIndex >= 0) return levelIndex;
+    engine::Log::Warning("GameController: the stored level index (\"" + PrefsKeys::LEVEL_INDEX + "\") is " +
+                         std::to_string(levelIndex) +
+                         ", which names no level; the store was damaged, so play starts over from the first level");
+    prefs.SetInt(PrefsKeys::LEVEL_INDEX, 0);
+    return 0;
 }

@@ -60,8 +60,10 @@ private:
     void OnLevelRestarted();
     /// Tears the attempt down, waits a frame, restores the time scale to 1 and builds again.
     engine::Routine RestartCoroutine();
-    /// Builds the attempt; stops with a logged error at the first missing template or field.
-    void CreateGame();
+    /// Builds the attempt and shows the main screen, or at launch the result screen of a reward
+    /// left unclaimed when the game was last closed; stops with a logged error at the first
+    /// missing template or field.
+    void CreateGame(bool atLaunch);
     /// "tutorial" until the tutorial is complete, then the remote control type.
     [[nodiscard]] std::string WantedControlType() const;
     /// The template for `controlType`; when none serves it, the tap template, with a warning.
@@ -69,6 +71,10 @@ private:
     [[nodiscard]] const PlayerControllerTemplate* ChoosePlayerControllerTemplate(const std::string& controlType) const;
     [[nodiscard]] const PlayerControllerTemplate* FindPlayerControllerTemplate(const std::string& controlType) const;
     void ReportControlTypeOnFirstRun();
+    /// The stored level index. A negative one names no level (a damaged store): it is warned
+    /// about and stored as 0, so the level, its label, its traffic and every later reader agree
+    /// on the first level.
+    [[nodiscard]] int RepairedLevelIndex();
 
     engine::Ref<LevelsManager> _levelsManager;
     engine::Ref<PlayerCarsController> _playerCarsController;

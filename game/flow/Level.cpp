@@ -6,6 +6,7 @@
 #include "engine/media/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
+#include "game/common/StoredCounter.h"
 #include "game/flow/FinishLevelSceneSettings.h"
 #include "game/flow/GUIManager.h"
 #include "game/flow/GameEvents.h"
@@ -185,10 +186,14 @@ engine::Routine Level::FinishLevelCoroutine() {
     const float maxCarSpeed = _movementController ? _movementController->MaxSpeed() : 0.0f;
     const ResultInfo resultInfo(_currentMoveTime, _targetDistance - _startDistance, maxCarSpeed);
     SetCurrentState(LevelState::Finished);
-    GameEvents::OnLevelFinished.Raise(this);
     engine::Prefs& prefs = GetScene().GetService<engine::Prefs>();
-    prefs.SetInt(PrefsKeys::LEVEL_INDEX, prefs.GetInt(PrefsKeys::LEVEL_INDEX, 0) + 1);
+    // What the finish stores (the listeners' tutorial flag, the next index, the result screen's
+    // unclaimed reward) is committed as one, so a kill cannot keep one without the others.
+    engine::Prefs::Transaction finish(prefs);
+    GameEvents::OnLevelFinished.Raise(this);
+    IncrementStoredCounter(prefs, PrefsKeys::LEVEL_INDEX);
     GUIManager::Instance().ShowScreen(ScreenTypes::Result, &resultInfo);
+    finish.Commit();
 }
 
 // ---- Camera ----

@@ -26,4 +26,7 @@ public:
     static inline const std::string REWARDED_SHOW_COUNT{"rewarded_show_count"};
     /// Integer: greater than 0 once the tutorial level has been finished.
     static inline const std::string IS_TUTORIAL_COMPLETE{"is_tutorialComplete"};
+    /// String: the drive of the last finished level while its reward is unclaimed, as three
+    /// numbers "moveTime levelDistance maxCarSpeed"; empty or absent when nothing waits.
+    static inline const std::string UNCLAIMED_RESULT{"unclaimed_result"};
 };

@@ -8,9 +8,9 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/common/SaturatingInt.h"
 #include "game/flow/GameEvents.h"
 #include "game/progression/IPlayerUpgrade.h"
-#include "game/progression/SaturatingInt.h"
 #include "game/progression/SoftCurrency.h"
 
 namespace {
@@ -38,9 +38,12 @@ void GUIUpgradeButton::OnClickedHandler() {
     if (price <= 0 || balance < price) return;
 
     if (_animator) _animator->SetTrigger("Selected");
+    // The level and its price are stored as one: a kill in between must not give either away.
+    engine::Prefs::Transaction purchase(prefs);
     // Refreshes this button through OnUpgraded while the store still holds the old balance.
     _playerUpgrade->Upgrade();
     SoftCurrency::SetBalance(prefs, balance - price);
+    purchase.Commit();
 }
 
 void GUIUpgradeButton::OnEnable() {

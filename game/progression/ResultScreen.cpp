@@ -10,12 +10,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Text.h"
+#include "game/common/SaturatingInt.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/PrefsKeys.h"
 #include "game/progression/PlayerCarUpgradeIncome.h"
 #include "game/progression/PlayerCarUpgradesController.h"
-#include "game/progression/SaturatingInt.h"
 #include "game/progression/SoftCurrency.h"
+#include "game/progression/UnclaimedResult.h"
 #include "game/services/AdvertisingManager.h"
 #include "game/services/RemoteConfigInt.h"
 #include "game/services/UnitIds.h"
@@ -52,6 +53,7 @@ void ResultScreen::Show(const IData* data) {
     _isClaimed = false;
     const auto* resultInfo = dynamic_cast<const ::ResultInfo*>(data);
     _resultInfo = resultInfo ? *resultInfo : ::ResultInfo{};
+    if (resultInfo) UnclaimedResult::Store(GetScene().GetService<engine::Prefs>(), _resultInfo);
     _incomeCoeff = IncomeCoeff();
 
     const float averageSpeed = RatioOrZero(_resultInfo.LevelDistance(), _resultInfo.MoveTime());
@@ -124,7 +126,10 @@ int ResultScreen::CountTiersReached(float speedFactor) const {
 
 void ResultScreen::PayReward(std::int64_t amount) {
     auto& prefs = GetScene().GetService<engine::Prefs>();
+    engine::Prefs::Transaction claim(prefs);
     SoftCurrency::SetBalance(prefs, SaturateToInt(SoftCurrency::Balance(prefs) + amount));
+    UnclaimedResult::Clear(prefs);
+    claim.Commit();
 }
 
 engine::Routine ResultScreen::ShowCoroutine() {

@@ -2,6 +2,7 @@
 // The screen after a finish: rates the drive by its average speed against the car's top speed,
 // pays the tier's reward (scaled by the income upgrade) on a claim, or three times it after a
 // rewarded video, and then restarts.
+// The drive stays stored as unclaimed (UnclaimedResult) until a claim pays it.
 
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,8 @@ private:
     void OnRewardedVideoClosed(bool rewardGranted);
     /// Number of tiers whose threshold `speedFactor` meets, minus one.
     [[nodiscard]] int CountTiersReached(float speedFactor) const;
-    /// Adds `amount` to the stored balance and raises GameEvents.OnSoftCurrencyChanged.
+    /// Adds `amount` to the stored balance and raises GameEvents.OnSoftCurrencyChanged; the drive
+    /// is no longer unclaimed, in the same commit.
     void PayReward(std::int64_t amount);
     /// Waits the delay, then sets "Count" to the tier index and triggers "Fill".
     engine::Routine ShowCoroutine();

@@ -1,8 +1,9 @@
 #include "sdk/analytics/AnalyticsParameter.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/ShortestNumber.h"
 
 namespace sdk {
 namespace {
@@ -11,9 +12,8 @@ namespace {
 // instead of the float's binary expansion 0.10000000149011612.
 nlohmann::ordered_json FloatToJson(float value) {
     if (!std::isfinite(value)) return nullptr;
-    char text[32];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text - 1, value);
-    *written.ptr = '\0';
+    char text[engine::kShortestNumberChars + 1];
+    *engine::WriteShortestNumber(text, value) = '\0';
     return std::strtod(text, nullptr);
 }
 

@@ -57,12 +57,12 @@ std::optional<std::string> KeyFromFile(const std::filesystem::path& path, engine
         report.Add({.file = source, .message = "must hold a JSON object: {\"apiKey\": \"...\"}"});
         return std::nullopt;
     }
-    bool unknownField = false;
-    for (const auto& member : settings.items()) {
-        if (member.key() != kKeyMember) {
-            unknownField = true;
-            report.Add({.file = source, .jsonPath = "/" + member.key(), .message = "unknown field; only \"apiKey\" is allowed"});
-        }
+    // A key pasted as a field name must not be shown either, so unknown fields go unnamed.
+    const bool unknownField = settings.size() > (settings.contains(kKeyMember) ? 1u : 0u);
+    if (unknownField) {
+        report.Add({.file = source,
+                    .message = "holds a field other than \"apiKey\" (not named here, as it may hold the key); "
+                               "write it as {\"apiKey\": \"...\"}"});
     }
     const auto key = settings.find(kKeyMember);
     if (key == settings.end() || !key->is_string()) {

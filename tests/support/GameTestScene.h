@@ -19,7 +19,7 @@ class GameTestScene {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
-    explicit GameTestScene(std::uint64_t seed = 1) : _prefs(engine::Prefs::Open(_directory.Path() / "prefs.db")) {
+    explicit GameTestScene(std::uint64_t seed = 1) : _prefs(engine::Prefs::Open(StoreFile())) {
         _scene = std::make_unique<engine::Scene>(seed);
         _scene->ProvideService(*_prefs);
         _scene->ProvideService(_remoteSettings);
@@ -27,6 +27,8 @@ public:
 
     [[nodiscard]] engine::Scene& Scene() { return *_scene; }
     [[nodiscard]] engine::Prefs& Prefs() { return *_prefs; }
+    /// The store's file, for reading what has been committed (support/CommittedPrefs.h).
+    [[nodiscard]] std::filesystem::path StoreFile() const { return _directory.Path() / "prefs.db"; }
     [[nodiscard]] sdk::RemoteSettingsService& RemoteSettings() { return _remoteSettings; }
 
     /// Runs `frames` frames of `dt` real seconds (each delivers the input queued before it).

@@ -123,7 +123,7 @@ bool SdlPlatform::Translate(const SDL_Event& native, InputEvent& event) {
             event.type = native.type == SDL_FINGERDOWN ? Type::PointerDown
                          : native.type == SDL_FINGERUP ? Type::PointerUp
                                                        : Type::PointerMove;
-            event.pointerId = TouchPointer(native.tfinger.fingerId, native.type == SDL_FINGERUP);
+            event.pointerId = _touches.PointerFor(native.tfinger.fingerId, native.type == SDL_FINGERUP);
             if (event.pointerId < 0) return false;
             event.position = {native.tfinger.x * size.x, (1.0f - native.tfinger.y) * size.y};
             return true;
@@ -146,21 +146,6 @@ Vector2 SdlPlatform::FromWindow(int x, int y) const {
     const float scaleX = drawable.x / static_cast<float>(windowWidth > 0 ? windowWidth : 1);
     const float scaleY = drawable.y / static_cast<float>(windowHeight > 0 ? windowHeight : 1);
     return {(static_cast<float>(x) + 0.5f) * scaleX, drawable.y - (static_cast<float>(y) + 0.5f) * scaleY};
-}
-
-int SdlPlatform::TouchPointer(std::int64_t fingerId, bool releasing) {
-    int freeSlot = -1;
-    for (std::size_t slot = 0; slot < kTouchSlots; ++slot) {
-        if (_touchInUse[slot] && _touchFingers[slot] == fingerId) {
-            if (releasing) _touchInUse[slot] = false;
-            return InputEvent::kFirstTouchPointer + static_cast<int>(slot);
-        }
-        if (!_touchInUse[slot] && freeSlot < 0) freeSlot = static_cast<int>(slot);
-    }
-    if (freeSlot < 0) return -1;  // more fingers than anyone plays with: the extra ones are ignored
-    _touchFingers[static_cast<std::size_t>(freeSlot)] = fingerId;
-    _touchInUse[static_cast<std::size_t>(freeSlot)] = !releasing;
-    return InputEvent::kFirstTouchPointer + freeSlot;
 }
 
 Vector2 SdlPlatform::DrawableSize() const {

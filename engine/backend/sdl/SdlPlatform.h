@@ -2,12 +2,12 @@
 // The desktop platform: an SDL2 window with an OpenGL ES 3.0 context, its mouse, touch, keys and
 // focus as engine input events, SDL's clock and the buffer swap.
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 
 #include "engine/backend/platform/Platform.h"
+#include "engine/backend/platform/TouchPointers.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -43,17 +43,13 @@ private:
     [[nodiscard]] bool Translate(const SDL_Event& native, InputEvent& event);
     /// A mouse position in window coordinates (y down) as drawable pixels (y up).
     [[nodiscard]] Vector2 FromWindow(int x, int y) const;
-    /// The pointer id of a touch, given one while the finger is down.
-    [[nodiscard]] int TouchPointer(std::int64_t fingerId, bool releasing);
 
     SDL_Window* _window;
     void* _context;
     bool _hasVsync;
     std::uint64_t _counterStart;
     double _counterFrequency;
-    static constexpr std::size_t kTouchSlots = 10;
-    std::array<std::int64_t, kTouchSlots> _touchFingers{};
-    std::array<bool, kTouchSlots> _touchInUse{};
+    TouchPointers _touches;
 };
 
 }  // namespace engine::backend

@@ -6,13 +6,17 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "GameProcess.h"
 #include "engine/store/Prefs.h"
 #include "support/GameTestScene.h"
+#include "support/NamedCases.h"
 
 namespace app_tests {
 namespace {
+
+using testing_support::PrintTo;
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
@@ -38,8 +42,18 @@ struct ScriptErrorCase {
     const char* script;
     int line;
     const char* message;
-    friend void PrintTo(const ScriptErrorCase& error, std::ostream* out) { *out << error.name; }
 };
+
+/// "/0" for each array below the 64 that may nest.
+std::string ArraysWithinTheLimit() {
+    std::string path;
+    for (int i = 0; i < 63; ++i) path += "/0";
+    return path;
+}
+
+const std::string kDeeplyNestedStep = "{\"press\": " + std::string(5000, '[') + std::string(5000, ']') + "}\n";
+const std::string kDeeplyNestedStepProblem =
+    "at /press" + ArraysWithinTheLimit() + ": nested more than 64 arrays or objects deep";
 
 class ScriptErrorTest : public CommandLineTest, public testing::WithParamInterface<ScriptErrorCase> {};
 
@@ -67,8 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                         "\"GameEvents.OnJump\" is not an event the trace follows"},
         ScriptErrorCase{"UnknownAppChange", "{\"app\": \"sleep\"}\n", 1, "app takes \"pause\" or \"resume\""},
         ScriptErrorCase{"ResumeWithoutPause", "{\"wait_frames\": 1}\n{\"app\": \"resume\"}\n", 2,
-                        "resume while the application is running"}),
-    [](const testing::TestParamInfo<ScriptErrorCase>& info) { return info.param.name; });
+                        "resume while the application is running"},
+        ScriptErrorCase{"WaitLongerThanADay", "{\"wait\": 1e15}\n", 1, "wait takes seconds, a number from 0 to 86400"},
+        ScriptErrorCase{"WaitBeyondAnyInteger", "{\"wait_frames\": 1}\n{\"wait\": 1e300}\n", 2,
+                        "wait takes seconds, a number from 0 to 86400"},
+        ScriptErrorCase{"TimeoutBeyondAnyInteger", "{\"wait_for\": {\"screen\": \"Result\"}, \"timeout\": 1e300}\n", 1,
+                        "timeout takes seconds, a number from 0 to 86400"},
+        ScriptErrorCase{"NumberTooLargeForADouble", "{\"wait\": 1e400}\n", 1, "malformed JSON: number overflow"},
+        ScriptErrorCase{"NestedTooDeep", kDeeplyNestedStep.c_str(), 1,
+                        kDeeplyNestedStepProblem.c_str()}),
+    testing_support::CaseName{});
 
 TEST_F(CommandLineTest, WaitForOutOfTimeExitsWithThree) {
     const GameOutput output = RunScript("{\"wait_frames\": 1}\n{\"wait_for\": {\"screen\": \"Result\"}, \"timeout\": 0.5}\n");
@@ -121,6 +143,36 @@ TEST_F(CommandLineTest, CheckContentRefusesABendTighterThanTheRoadNamingItsAncho
     EXPECT_THAT(output.out, Not(HasSubstr("Levels in play order")));
 }
 
+TEST_F(CommandLineTest, PreviewDrawsTheLevelTheSeedLaysOutAsPngOrSvg) {
+    const auto preview = [this](const std::string& file, const std::string& seed) {
+        const fs::path out = Scratch() / file;
+        EXPECT_EQ(RunGame({"preview", "level_2", "--out", out.string(), "--seed", seed}, Scratch()).exitCode, 0);
+        return ReadFile(out);
+    };
+    const std::string first = preview("first.svg", "5");
+    EXPECT_THAT(first, HasSubstr("level_2"));
+    EXPECT_THAT(first, HasSubstr("seed 5"));
+    EXPECT_EQ(preview("again.svg", "5"), first) << "a seed always lays out the same traffic";
+    EXPECT_NE(preview("other.svg", "6"), first);
+    EXPECT_EQ(preview("picture.png", "5").substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(CommandLineTest, PreviewRefusesAnUnknownLevelOrPictureKind) {
+    const struct {
+        std::string level, out, message;
+    } cases[] = {
+        {"level_99", "a.png", "no level \"level_99\" in the content; the levels are level_0, level_1"},
+        {"level_2", "a.jpg", "the picture is written as .png or .svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level + " " + c.out);
+        const GameOutput output = RunGame({"preview", c.level, "--out", (Scratch() / c.out).string()}, Scratch());
+        EXPECT_EQ(output.exitCode, 2);
+        EXPECT_THAT(output.errors, HasSubstr(c.message));
+        EXPECT_FALSE(fs::exists(Scratch() / c.out));
+    }
+}
+
 TEST_F(CommandLineTest, AdNetworkSettingsOutOfRangeOrAnUnknownModeExitWithTwo) {
     const fs::path settings = Scratch() / "network.json";
     WriteFile(settings, "{\"fillRate\": 1.5}");
@@ -144,6 +196,84 @@ TEST_F(CommandLineTest, StoreHeldByAnotherGameExitsWithFour) {
     EXPECT_EQ(output.exitCode, 4);
     EXPECT_THAT(output.errors, HasSubstr("another Passing Lane is running"));
     EXPECT_THAT(output.errors, HasSubstr("--data-dir"));
+}
+
+TEST_F(CommandLineTest, ProgressOfTheWrongTypeIsReportedBeforePlayBegins) {
+    const fs::path data = Scratch() / "data";
+    engine::Prefs::Open(data / "prefs.db")->SetString("level_index_key", "7");
+
+    const GameOutput output = RunGame({"--headless", "--data-dir", data.string(), "--max-frames", "1"}, Scratch());
+    EXPECT_EQ(output.exitCode, 1);
+    EXPECT_THAT(output.errors, HasSubstr((data / "prefs.db").string()));
+    EXPECT_THAT(output.errors, HasSubstr("\"level_index_key\" holds text where the game keeps a whole number"));
+    EXPECT_EQ(engine::Prefs::Open(data / "prefs.db")->GetString("level_index_key"), "7") << "left as it was";
+}
+
+struct RefusedOptionCase {
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+TEST_F(CommandLineTest, OptionsOutOfRangeAreRefusedWithTwoAndAPlainRange) {
+    const RefusedOptionCase cases[] = {
+        {{"--max-frames", "100000000000000000000"},
+         "expected a whole number from 0 to 9223372036854775807; got 100000000000000000000"},
+        {{"--max-frames", "-1"}, "expected a whole number from 0 to 9223372036854775807; got -1"},
+        {{"--max-frames", "1e3"}, "expected a whole number from 0 to 9223372036854775807; got 1e3"},
+        {{"--max-frames", "1", "--levels", "0"}, "expected a whole number from 1 to 2147483647; got 0"},
+        {{"--max-frames", "1", "--seed", "-1"}, "expected a whole number from 0 to 18446744073709551615; got -1"},
+        {{"--max-frames", "1", "--dt", "1/0"}, "expected seconds as a number or a fraction, e.g. 0.02 or 1/30; got 1/0"},
+        {{"--max-frames", "1", "--dt", "1/10"}, "--dt 0.1 is out of range"},
+        {{"--max-frames", "1", "--now", "0000-06-01T12:00:00"}, "from the years 1970 to 9998"},
+        {{"--max-frames", "1", "--now", "9999-12-31T23:59:59"}, "from the years 1970 to 9998"},
+        {{"--levels", "3"}, "--levels alone would never end the run"},
+        {{"balance", "--seed", "-1"}, "expected a whole number from 0 to 18446744073709551615; got -1"},
+    };
+    for (const RefusedOptionCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> arguments = c.arguments;
+        if (arguments.front() != "balance") arguments.insert(arguments.begin(), "--headless");
+        const GameOutput output = RunGame(arguments, Scratch());
+        EXPECT_EQ(output.exitCode, 2);
+        EXPECT_THAT(output.errors, HasSubstr(c.message));
+        EXPECT_THAT(output.errors, testing::Not(testing::ContainsRegex("[0-9]{30}")));
+    }
+}
+
+TEST_F(CommandLineTest, FractionsAndTheEdgesOfTheCalendarAreAccepted) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--dt", "1/30"}, {"--now", "1970-01-01T00:00:00"}, {"--now", "9998-12-31T23:59:59"}}) {
+        std::vector<std::string> run{"--headless", "--max-frames", "3"};
+        run.insert(run.end(), arguments.begin(), arguments.end());
+        const GameOutput output = RunGame(run, Scratch());
+        EXPECT_EQ(output.exitCode, 0) << arguments.back() << ": " << output.errors;
+    }
+}
+
+TEST_F(CommandLineTest, UnusableInputFilesAreRefusedWithTwoNamingTheFile) {
+    const fs::path overflow = Scratch() / "overflow.json";
+    WriteFile(overflow, "{\"control_type_remote\": 1e400}");
+    const fs::path deep = Scratch() / "deep.json";
+    WriteFile(deep, "{\"control_type_remote\": " + std::string(100'000, '[') + std::string(100'000, ']') + "}");
+    const fs::path directory = Scratch() / "a-directory";
+    fs::create_directory(directory);
+    const struct {
+        const char* option;
+        fs::path file;
+        std::string message;
+    } cases[] = {
+        {"--remote-settings", overflow, ": malformed JSON: number overflow"},
+        {"--remote-settings", deep, ": /control_type_remote" + ArraysWithinTheLimit() + ": nested more than 64"},
+        {"--remote-settings", directory, ": is a directory, not a JSON file"},
+        {"--script", directory, ": is not a script file but a directory"},
+        {"--script", "/dev/zero", ": is not a script file but a device, pipe or socket"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.file.string());
+        const GameOutput output = RunGame({"--headless", "--max-frames", "1", c.option, c.file.string()}, Scratch());
+        EXPECT_EQ(output.exitCode, 2);
+        EXPECT_THAT(output.errors, HasSubstr(c.file.string() + c.message));
+    }
 }
 
 TEST_F(CommandLineTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {

@@ -47,6 +47,42 @@ TEST_F(DriveTest, AFirstLaunchDrivesLevelOneToTheResultAndTheNextLaunchOffersLev
     EXPECT_GE(next.Find(Label("LEVEL 2")), 0);
 }
 
+TEST_F(DriveTest, ARewardLeftOnTheResultScreenIsOfferedAgainAtTheNextLaunch) {
+    const auto toResult = Write("to_result.jsonl", R"({"wait_for": {"screen": "Main"}, "timeout": 5}
+{"click": "TapToStartButton"}
+{"wait_for": {"event": "TutorialEvents.OnBeforeOvertake"}, "timeout": 60}
+{"press": [0.5, 0.7]}
+{"wait_for": {"event": "TutorialEvents.OnOvertakeFinished"}, "timeout": 30}
+{"release": true}
+{"wait_for": {"screen": "Result"}, "timeout": 120}
+{"wait": 2}
+)");
+    const Trace left = Drive(Data(), "left.jsonl", {"--script", toResult.string()});
+    const std::vector<long> offered = left.FindAll(LabelOf("Reward"));
+    ASSERT_FALSE(offered.empty());
+    const std::string reward = left.At(offered.back())["text"];
+
+    // The game ends there without a claim; the next launch opens on the same reward.
+    const auto claim = Write("claim.jsonl", R"({"wait_for": {"screen": "Result"}, "timeout": 5}
+{"wait": 2}
+{"click": "ClaimButton"}
+{"wait_for": {"screen": "Main"}, "timeout": 10}
+)");
+    const Trace next = Drive(Data(), "next.jsonl", {"--script", claim.string()});
+    EXPECT_EQ(next.Find(Screen("Main")), next.Find(Screen("Main"), next.Find(Screen("Result"))))
+        << "the result screen comes first";
+    const long paid = next.Find(Event("GameEvents.OnSoftCurrencyChanged"));
+    ASSERT_GE(paid, 0);
+    EXPECT_EQ(std::to_string(next.At(paid)["balance"].get<int>()), reward);
+    EXPECT_GE(next.Find(Label("LEVEL 2"), paid), 0);
+
+    // Once claimed, it is not offered again.
+    const auto toMain = Write("main.jsonl", "{\"wait_for\": {\"screen\": \"Main\"}, \"timeout\": 5}\n");
+    const Trace third = Drive(Data(), "third.jsonl", {"--script", toMain.string()});
+    EXPECT_EQ(third.Find(Screen("Result")), -1);
+    EXPECT_EQ(third.Find(Event("GameEvents.OnSoftCurrencyChanged")), -1);
+}
+
 TEST_F(DriveTest, SameSeedScriptAndContentGiveTheSameTraceWithAnAdShown) {
     // The first launch's level, then a rewarded video pressed on and closed before its end, then a
     // plain claim.

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "bezier/path/RoadPathTestSupport.h"
+#include "support/NamedCases.h"
 
 namespace bezier::testing {
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::Euler;
 using engine::Quaternion;
@@ -64,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuarterCircleCase{"OneSegmentRight", 100.0f, 1, Turn::Right, 0.03f, 1.5e-3f},
                       QuarterCircleCase{"FourSegmentsLeft", 250.0f, 4, Turn::Left, 2e-3f, 1e-5f},
                       QuarterCircleCase{"FourSegmentsRight", 250.0f, 4, Turn::Right, 2e-3f, 1e-5f}),
-    [](const ::testing::TestParamInfo<QuarterCircleCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST(RoadPath, DistancesOutsideThePathStopAtItsEnds) {
     constexpr float kRadius = 100.0f;

@@ -6,17 +6,21 @@
 
 #include <climits>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "StoreTestSupport.h"
 #include "engine/store/Prefs.h"
+#include "support/CommittedPrefs.h"
+#include "support/NamedCases.h"
 
 using engine::PrefValue;
 using engine::Prefs;
 using engine::StoreError;
 using engine::StoreLockedError;
+using testing_support::CommittedInt;
 using testing_support::TemporaryDirectory;
 using testing::HasSubstr;
 
@@ -147,6 +151,8 @@ TEST_F(PrefsTest, EverySetThatReturnedSurvivesTheWriterBeingKilled) {
     EXPECT_TRUE(warnings.empty()) << "a killed writer must not leave a damaged store";
 }
 
+using testing_support::PrintTo;
+
 struct DamageCase {
     const char* name;
     std::function<void(const std::filesystem::path& store)> damage;
@@ -163,6 +169,47 @@ void TruncateARealStore(const std::filesystem::path& store) {
         for (int i = 0; i < 300; ++i) prefs->SetString("key " + std::to_string(i), std::string(100, 'x'));
     }
     std::filesystem::resize_file(store, std::filesystem::file_size(store) / 2);
+}
+
+void TwentySets(Prefs& prefs) {
+    for (int i = 0; i < 20; ++i) prefs.SetInt("key " + std::to_string(i), i);
+}
+
+/// A store whose values all sit in its write-ahead log, as a killed game leaves it.
+void LeaveALogBehind(const std::filesystem::path& store, void (*write)(Prefs&) = &TwentySets) {
+    const store_test::Child writer = store_test::Spawn([&store, write](int output) {
+        auto prefs = Prefs::Open(store);
+        write(*prefs);
+        const char ready = '!';
+        if (::write(output, &ready, 1) != 1) return;
+        ::pause();
+    });
+    char ready = 0;
+    if (::read(writer.output, &ready, 1) != 1) ADD_FAILURE() << "the writer did not get to write";
+    ::kill(writer.pid, SIGKILL);
+    ::waitpid(writer.pid, nullptr, 0);
+    ::close(writer.output);
+}
+
+std::filesystem::path Log(const std::filesystem::path& store) { return std::filesystem::path(store) += "-wal"; }
+
+/// Overwrites one byte of `file` at `offset`.
+void Poke(const std::filesystem::path& file, std::size_t offset) {
+    std::string bytes = store_test::ReadBytes(file);
+    ASSERT_GT(bytes.size(), offset);
+    bytes[offset] = static_cast<char>(bytes[offset] ^ 0x5a);
+    store_test::WriteBytes(file, bytes);
+}
+
+void DamageTheLogHeader(const std::filesystem::path& store) {
+    LeaveALogBehind(store);
+    Poke(Log(store), 12);
+}
+
+void DamageAnEarlyLogFrame(const std::filesystem::path& store) {
+    LeaveALogBehind(store);
+    // Inside the first frame's page; the frames of the later sets follow it.
+    Poke(Log(store), 32 + 24 + 100);
 }
 
 class DamagedStoreTest : public PrefsTest, public ::testing::WithParamInterface<DamageCase> {};
@@ -192,8 +239,34 @@ TEST_P(DamagedStoreTest, IsKeptAsideUnchangedAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest,
                          ::testing::Values(DamageCase{"GarbageWithLog", &WriteGarbageWithLog},
-                                           DamageCase{"TruncatedStore", &TruncateARealStore}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           DamageCase{"TruncatedStore", &TruncateARealStore},
+                                           DamageCase{"DamagedLogHeader", &DamageTheLogHeader},
+                                           DamageCase{"DamagedLogFrame", &DamageAnEarlyLogFrame}),
+                         testing_support::CaseName{});
+
+TEST_F(PrefsTest, ALogTornAtItsEndByAKillIsNotDamage) {
+    LeaveALogBehind(StoreFile());
+    const std::uintmax_t size = std::filesystem::file_size(Log(StoreFile()));
+    std::filesystem::resize_file(Log(StoreFile()), size - 100);
+
+    auto prefs = OpenStore();
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(QuarantinedStores().empty());
+    EXPECT_EQ(prefs->GetInt("key 18", -1), 18) << "everything before the torn write is there";
+}
+
+TEST_F(PrefsTest, ATransactionSpanningManyPagesOfTheLogIsNotDamage) {
+    LeaveALogBehind(StoreFile(), [](Prefs& prefs) {
+        Prefs::Transaction many(prefs);
+        for (int i = 0; i < 200; ++i) prefs.SetString("key " + std::to_string(i), std::string(100, 'x'));
+        many.Commit();
+    });
+
+    auto prefs = OpenStore();
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(QuarantinedStores().empty());
+    EXPECT_EQ(prefs->GetString("key 199"), std::string(100, 'x'));
+}
 
 TEST_F(PrefsTest, UnusablePathFailsWithoutMovingAnythingAside) {
     store_test::WriteBytes(StoreFile().parent_path() / "a-file", "");
@@ -209,6 +282,38 @@ TEST_F(PrefsTest, UnusablePathFailsWithoutMovingAnythingAside) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(StoreFile()));
     EXPECT_TRUE(QuarantinedStores().empty());
+}
+
+TEST_F(PrefsTest, AStoreThatCannotBeWrittenIsRefusedWhenItOpens) {
+    Prefs::Open(StoreFile())->SetInt("level_index_key", 3);
+    namespace fs = std::filesystem;
+    fs::permissions(StoreFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(StoreFile().parent_path(), fs::perms::all);
+    fs::permissions(fs::path(StoreFile()) += ".lock", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+
+    const std::filesystem::path file = StoreFile();
+    const std::string outcome = store_test::CollectOutput(store_test::Spawn([&file](int output) {
+        // The superuser may write any file; the store is opened as a user who may not.
+        std::string result = "opened";
+        if (::geteuid() == 0 && ::setuid(65534) != 0) result = "cannot leave the superuser";
+        try {
+            if (result == "opened") Prefs::Open(file);
+        } catch (const StoreError& error) {
+            result = error.what();
+        }
+        (void)!::write(output, result.data(), result.size());
+    }));
+    EXPECT_THAT(outcome, HasSubstr(file.string()));
+    EXPECT_THAT(outcome, HasSubstr("read-only"));
+}
+
+TEST_F(PrefsTest, TellsTheTypeOfAStoredValue) {
+    auto prefs = OpenStore();
+    prefs->SetInt("level_index_key", 1);
+    prefs->SetString("control_type", "tap");
+    EXPECT_EQ(prefs->TypeOf("level_index_key"), engine::PrefType::Int);
+    EXPECT_EQ(prefs->TypeOf("control_type"), engine::PrefType::String);
+    EXPECT_EQ(prefs->TypeOf("soft_currency_key"), std::nullopt);
 }
 
 /// Opens the store in a child process and returns "opened" or the error it got.
@@ -260,6 +365,64 @@ TEST_F(PrefsTest, WriteObserverSeesEachCommittedWrite) {
     EXPECT_EQ(recorder.writes, (std::vector<WriteRecorder::Write>{{"soft_currency_key", 5, true},
                                                                    {"control_type", std::string("tap"), true},
                                                                    {"soft_currency_key", 5, true}}));
+}
+
+TEST_F(PrefsTest, ATransactionStoresItsSetsTogetherOrNotAtAll) {
+    auto prefs = OpenStore();
+    prefs->SetInt("soft_currency_key", 150);
+    WriteRecorder recorder{prefs.get(), {}};
+    prefs->OnWritten.Subscribe<&WriteRecorder::OnWritten>(&recorder);
+    {
+        Prefs::Transaction purchase(*prefs);
+        prefs->SetInt("Speed_upgrade", 2);
+        {
+            Prefs::Transaction nested(*prefs);
+            prefs->SetInt("soft_currency_key", 50);
+            nested.Commit();
+        }
+        EXPECT_EQ(prefs->GetInt("soft_currency_key"), 50) << "reads inside see the new values";
+        EXPECT_EQ(CommittedInt(StoreFile(), "Speed_upgrade"), std::nullopt) << "nothing is committed before the end";
+        EXPECT_EQ(CommittedInt(StoreFile(), "soft_currency_key"), 150);
+        purchase.Commit();
+    }
+    EXPECT_EQ(CommittedInt(StoreFile(), "Speed_upgrade"), 2);
+    EXPECT_EQ(CommittedInt(StoreFile(), "soft_currency_key"), 50);
+    // Observers see each set as it is made, in order.
+    EXPECT_EQ(recorder.writes, (std::vector<WriteRecorder::Write>{{"Speed_upgrade", 2, true},
+                                                                   {"soft_currency_key", 50, true}}));
+
+    {
+        Prefs::Transaction abandoned(*prefs);
+        prefs->SetInt("soft_currency_key", 0);
+        prefs->SetString("control_type", "tap");
+    }
+    EXPECT_EQ(prefs->GetInt("soft_currency_key"), 50) << "a transaction ended without Commit undoes its sets";
+    EXPECT_FALSE(prefs->HasKey("control_type"));
+    prefs->SetInt("level_index_key", 3);
+    EXPECT_EQ(CommittedInt(StoreFile(), "level_index_key"), 3) << "sets after it commit on their own again";
+}
+
+TEST_F(PrefsTest, AWriterKilledInsideATransactionLeavesNoneOfItsSets) {
+    const std::filesystem::path file = StoreFile();
+    Prefs::Open(file)->SetInt("soft_currency_key", 150);
+    const store_test::Child writer = store_test::Spawn([&file](int output) {
+        auto prefs = Prefs::Open(file);
+        Prefs::Transaction purchase(*prefs);
+        prefs->SetInt("Speed_upgrade", 2);
+        const char ready = '!';
+        if (::write(output, &ready, 1) != 1) return;
+        ::pause();
+    });
+    char ready = 0;
+    ASSERT_EQ(::read(writer.output, &ready, 1), 1);
+    ::kill(writer.pid, SIGKILL);
+    ::waitpid(writer.pid, nullptr, 0);
+    ::close(writer.output);
+
+    auto prefs = OpenStore();
+    EXPECT_FALSE(prefs->HasKey("Speed_upgrade"));
+    EXPECT_EQ(prefs->GetInt("soft_currency_key"), 150);
+    EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace

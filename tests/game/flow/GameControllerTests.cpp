@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "FlowWorld.h"
 #include "game/flow/GameEvents.h"
 
@@ -71,18 +74,41 @@ TEST(GameControllerLevels, StoredIndexPicksTheTemplateModuloTheCountAndTheLabelS
     }
 }
 
+TEST(GameControllerLevels, ANegativeStoredIndexIsDamagedDataAndTheGameStartsOverFromTheFirstLevel) {
+    for (const int damaged : {-1, -7, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(damaged);
+        FlowWorld world;
+        world.Prefs().SetInt(PrefsKeys::LEVEL_INDEX, damaged);
+        world.Build(5);
+        // The level, its label and its traffic all agree on the first level.
+        EXPECT_EQ(world.CurrentLevel().Id(), "level_0");
+        EXPECT_EQ(world.levelLabel->GetText(), "LEVEL 1");
+        EXPECT_EQ(world.trafficGenerator->levelIndex, 0);
+        EXPECT_EQ(world.Prefs().GetInt(PrefsKeys::LEVEL_INDEX, 0), 0);
+        EXPECT_THAT(world.problems, ElementsAre(HasSubstr(std::to_string(damaged))));
+
+        GameEvents::OnLevelRestarted.Raise();
+        world.Step();
+        EXPECT_EQ(world.CurrentLevel().Id(), "level_0");
+        EXPECT_EQ(world.problems.size(), 1u) << "warned once";
+        world.TearDown();
+    }
+}
+
 TEST(GameControllerControlTypes, AfterTheTutorialTheRemoteControlTypeChoosesControllerAndCar) {
     struct Case {
         const char* remoteValue;
         const char* controlType;
         const std::string& carId;
-        bool warned;
+        const char* warning;  ///< nothing when none is expected
     };
     const Case cases[] = {
-        {"tap", "tap", GameController::kTapCarId, false},
-        {"swipe", "swipe", GameController::kSwipeCarId, false},
+        {"tap", "tap", GameController::kTapCarId, nullptr},
+        {"swipe", "swipe", GameController::kSwipeCarId, nullptr},
         // No template serves it: the game drives with "tap" rather than stop.
-        {"hover", "tap", GameController::kTapCarId, true},
+        {"hover", "tap", GameController::kTapCarId, "control type \"hover\";"},
+        // The value comes from the network: the log gets it escaped, on one line.
+        {"ho\"ver\n\x1b[2J", "tap", GameController::kTapCarId, R"(control type "ho\"ver\n\x1b[2J";)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remoteValue);
@@ -103,8 +129,8 @@ TEST(GameControllerControlTypes, AfterTheTutorialTheRemoteControlTypeChoosesCont
         EXPECT_EQ(world.Controller().ControlType(), c.controlType);
         EXPECT_EQ(world.Car().Id(), c.carId);
         EXPECT_EQ(world.CurrentLevel().Id(), "level_1");
-        if (c.warned) {
-            EXPECT_THAT(world.problems, ElementsAre(HasSubstr("\"hover\"")));
+        if (c.warning) {
+            EXPECT_THAT(world.problems, ElementsAre(HasSubstr(c.warning)));
         } else {
             EXPECT_THAT(world.problems, IsEmpty());
         }

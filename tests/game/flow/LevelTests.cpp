@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FlowWorld.h"
 #include "engine/math/Interpolation.h"
 #include "game/flow/GameEvents.h"
+#include "support/CommittedPrefs.h"
 
 namespace {
 
@@ -253,6 +256,48 @@ TEST_F(LevelTest, ADriveReachesTheResultScreenAndTheRestartBuildsTheNextLevel) {
     EXPECT_EQ(world.CurrentLevel().Id(), "level_1");
     EXPECT_EQ(world.levelLabel->GetText(), "LEVEL 2");
     EXPECT_THAT(world.problems, IsEmpty());
+}
+
+TEST_F(LevelTest, AFinishAtTheLastStorableIndexStaysThere) {
+    constexpr int kLast = std::numeric_limits<int>::max();
+    world.Prefs().SetInt(PrefsKeys::LEVEL_INDEX, kLast);
+    world.Build();
+    EXPECT_EQ(world.levelLabel->GetText(), "LEVEL 2147483648");
+    world.DriveOff();
+    ASSERT_TRUE(world.test.StepUntil([&] { return world.ActiveScreen() == world.resultScreen; }, 4000, kDt));
+    EXPECT_EQ(world.Prefs().GetInt(PrefsKeys::LEVEL_INDEX, 0), kLast);
+}
+
+/// Stands in for the tutorial's listener, which stores its flag when the level finishes, and
+/// notes what another process would find in the store at each write of the finish.
+struct FinishCommits {
+    void OnLevelFinished(Level* /*level*/) { prefs->SetInt(PrefsKeys::IS_TUTORIAL_COMPLETE, 1); }
+    void OnWritten(const std::string& key, const engine::PrefValue& /*value*/) {
+        const auto committed = testing_support::CommittedInt(storeFile, PrefsKeys::LEVEL_INDEX);
+        seen.push_back(key + " with index " + (committed ? std::to_string(*committed) : "none") + " on disk");
+    }
+    engine::Prefs* prefs;
+    std::filesystem::path storeFile;
+    std::vector<std::string> seen;
+};
+
+TEST_F(LevelTest, TheFinishCommitsTheTutorialFlagTheIndexAndTheUnclaimedResultAsOne) {
+    world.Build();
+    world.DriveOff();
+    FinishCommits commits{&world.Prefs(), world.test.StoreFile(), {}};
+    GameEvents::OnLevelFinished.Subscribe<&FinishCommits::OnLevelFinished>(&commits);
+    world.Prefs().OnWritten.Subscribe<&FinishCommits::OnWritten>(&commits);
+    ASSERT_TRUE(world.test.StepUntil([&] { return world.ActiveScreen() == world.resultScreen; }, 4000, kDt));
+    world.Prefs().OnWritten.Unsubscribe<&FinishCommits::OnWritten>(&commits);
+    GameEvents::OnLevelFinished.Unsubscribe<&FinishCommits::OnLevelFinished>(&commits);
+
+    EXPECT_THAT(commits.seen, ElementsAre("is_tutorialComplete with index none on disk",
+                                          "level_index_key with index none on disk",
+                                          "unclaimed_result with index none on disk"));
+    const std::filesystem::path store = world.test.StoreFile();
+    EXPECT_EQ(testing_support::CommittedInt(store, PrefsKeys::IS_TUTORIAL_COMPLETE), 1);
+    EXPECT_EQ(testing_support::CommittedInt(store, PrefsKeys::LEVEL_INDEX), 1);
+    EXPECT_THAT(testing_support::CommittedString(store, PrefsKeys::UNCLAIMED_RESULT), ::testing::Optional(::testing::Not(IsEmpty())));
 }
 
 TEST(LevelProgress, IsZeroForATargetThatDoesNotLieBeyondTheStart) {

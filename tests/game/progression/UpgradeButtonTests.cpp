@@ -20,6 +20,7 @@
 #include "game/progression/GUIUpgradesController.h"
 #include "game/progression/IPlayerUpgrade.h"
 #include "game/progression/PlayerCarUpgradesController.h"
+#include "support/CommittedPrefs.h"
 #include "support/GameTestScene.h"
 #include "support/StaticEvents.h"
 #include "support/TriggerHistoryController.h"
@@ -271,6 +272,34 @@ TEST(UpgradePanel, APurchaseRefreshesEveryButtonAndTheCurrencyLabel) {
     EXPECT_EQ(panel.Balance(), 0);
     EXPECT_EQ(panel.Level(PlayerUpgradeType::Income), 2);
     EXPECT_EQ(panel.moneyLabel->GetText(), "0");
+    panel.TearDown();
+}
+
+/// What another process would find in the store at each write of a purchase.
+struct CommittedAtEachWrite {
+    void OnWritten(const std::string& /*key*/, const engine::PrefValue& /*value*/) {
+        const auto level = testing_support::CommittedInt(storeFile, "Speed_upgrade");
+        const auto balance = testing_support::CommittedInt(storeFile, PrefsKeys::SOFT_CURRENCY);
+        seen.push_back("level " + (level ? std::to_string(*level) : "none") + ", balance " +
+                       (balance ? std::to_string(*balance) : "none"));
+    }
+    std::filesystem::path storeFile;
+    std::vector<std::string> seen;
+};
+
+TEST(UpgradePanel, APurchaseIsCommittedWithItsPriceOrNotAtAll) {
+    UpgradePanel panel({.balance = 150, .speed = {0, 100, 200}});
+    panel.Show();
+    CommittedAtEachWrite committed{panel.game.StoreFile(), {}};
+    panel.game.Prefs().OnWritten.Subscribe<&CommittedAtEachWrite::OnWritten>(&committed);
+    panel.Press(panel.Speed());
+    panel.game.Prefs().OnWritten.Unsubscribe<&CommittedAtEachWrite::OnWritten>(&committed);
+
+    // Neither the level nor the balance is on disk before the other: a kill keeps both or neither.
+    EXPECT_THAT(committed.seen, ::testing::Each(std::string("level none, balance 150")));
+    EXPECT_EQ(committed.seen.size(), 2u);
+    EXPECT_EQ(testing_support::CommittedInt(panel.game.StoreFile(), "Speed_upgrade"), 2);
+    EXPECT_EQ(testing_support::CommittedInt(panel.game.StoreFile(), PrefsKeys::SOFT_CURRENCY), 50);
     panel.TearDown();
 }
 

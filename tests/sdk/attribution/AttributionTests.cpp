@@ -112,6 +112,8 @@ TEST_F(AttributionTest, AnUnusableKeyIsReportedWithoutShowingIt) {
         R"({"apiKey": "k3y-7e1c9a0b 5d2f4e68"})",
         R"({"apiKey": ""})",
         R"({"apikey": "k3y-7e1c9a0b5d2f4e68"})",
+        R"({"k3y-7e1c9a0b5d2f4e68": "x"})",                   // the key pasted as the field's name
+        R"({"apiKey": "k3y-7e1c9a0b5d2f4e68", "k3y-7e1c9a0b5d2f4e68": 1})",
         R"(["k3y-7e1c9a0b5d2f4e68"])",
     };
     for (const std::string& text : files) {

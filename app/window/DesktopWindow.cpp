@@ -1,0 +1,40 @@
+// RunWindowed: the desktop's loop around the windowed game, in an SDL2 window. The browser drives
+// the same game from its frame callback instead (see web/).
+
+#include "app/RunFailure.h"
+#include "app/window/WindowedRunner.h"
+#include "engine/backend/audio/AudioOutput.h"
+#include "engine/backend/gles/Renderer.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+
+namespace app {
+
+namespace {
+
+ExitCode PlayInWindow(const WindowedOptions& options, std::ostream& errors) {
+    engine::backend::WindowSettings settings;
+    settings.vsync = !options.fixedStep;
+    const std::unique_ptr<engine::backend::SdlPlatform> platform = engine::backend::SdlPlatform::Open(settings);
+    const std::unique_ptr<engine::backend::Renderer> renderer = engine::backend::Renderer::Create(options.fontFile);
+    const std::unique_ptr<engine::AudioOutput> audio = engine::AudioOutput::Open(errors, false);
+    WindowedGame game(options, *platform, *renderer, *audio, errors);
+    while (game.Frame()) {
+    }
+    return game.Finish(errors);
+}
+
+}  // namespace
+
+ExitCode RunWindowed(const WindowedOptions& options, std::ostream& /*out*/, std::ostream& errors) {
+    return ReportingFailures(errors, [&] {
+        CheckFrameStep(options.frameSeconds);
+        try {
+            return PlayInWindow(options, errors);
+        } catch (const engine::backend::PlatformUnavailable& failure) {
+            errors << "passing-lane: no window: " << failure.what() << "; run with --headless to play without one\n";
+            return ExitCode::NoWindow;
+        }
+    });
+}
+
+}  // namespace app
