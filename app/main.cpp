@@ -11,6 +11,7 @@
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
 #include "app/commands/PreviewCommand.h"
+#include "app/commands/SoakCommand.h"
 #ifdef PL_WITH_WINDOW
 #include "app/window/WindowedRunner.h"
 #endif
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     app::BalanceCommand balance(cli);
     app::BenchCommand bench(cli);
     app::PreviewCommand preview(cli);
-    const std::array<app::Subcommand*, 4> subcommands{&checkContent, &balance, &bench, &preview};
+    app::SoakCommand soak(cli);
+    const std::array<app::Subcommand*, 5> subcommands{&checkContent, &balance, &bench, &preview, &soak};
 
     try {
         cli.parse(argc, argv);

@@ -63,19 +63,19 @@ std::vector<LevelRow> BalanceReport::Rows() const {
         LevelRow& row = rows.emplace_back();
         row.position = static_cast<int>(position) + 1;
         if (!played.empty()) {
-            row.level = played.front().level;
+            row.level = played.front().result.level;
         } else if (!_levelNames.empty()) {
             row.level = _levelNames[position % _levelNames.size()];
         }
         row.finished = static_cast<int>(played.size());
         std::vector<float> times;
-        for (const PlayedLevel& level : played) times.push_back(level.moveTime);
+        for (const PlayedLevel& level : played) times.push_back(level.result.moveTime);
         row.medianTime = Median(std::move(times));
-        row.crashes = Mean(played, [](const PlayedLevel& level) { return level.crashes; });
-        row.overtakes = Mean(played, [](const PlayedLevel& level) { return level.overtakes; });
-        row.speedFactor = Mean(played, [](const PlayedLevel& level) { return level.speedFactor; });
-        row.tier = Mean(played, [](const PlayedLevel& level) { return level.tierIndex + 1; });
-        row.reward = Mean(played, [](const PlayedLevel& level) { return level.reward; });
+        row.crashes = Mean(played, [](const PlayedLevel& level) { return level.result.crashes; });
+        row.overtakes = Mean(played, [](const PlayedLevel& level) { return level.result.overtakes; });
+        row.speedFactor = Mean(played, [](const PlayedLevel& level) { return level.result.speedFactor; });
+        row.tier = Mean(played, [](const PlayedLevel& level) { return level.result.tierIndex + 1; });
+        row.reward = Mean(played, [](const PlayedLevel& level) { return level.result.reward; });
         for (std::size_t upgrade = 0; upgrade < row.upgradesOnArrival.size(); ++upgrade) {
             row.upgradesOnArrival[upgrade] =
                 Mean(played, [upgrade](const PlayedLevel& level) { return level.upgradesOnArrival[upgrade]; });

@@ -1,16 +1,14 @@
 #pragma once
 // Follows a game session from outside, frame by frame, and records each level it finishes: the
-// result screen's numbers, the crashes and overtakes of the attempt, and the upgrades owned when
-// its drive began (after any bought on the main screen before it).
+// result the session observed, and the upgrades owned when its drive began (after any bought on
+// the main screen before it).
 
 #include <vector>
 
-#include "app/GameObserver.h"
 #include "app/balance/PlayedLevel.h"
 #include "engine/scene/Ref.h"
 
 class GameController;
-class GUIManager;
 class Level;
 class PlayerCarUpgradesController;
 
@@ -30,19 +28,14 @@ public:
     [[nodiscard]] double SecondsInAttempt() const { return _secondsInAttempt; }
 
 private:
-    void BeginAttempt(const GameObserver& observer);
     /// The upgrades the car drives with: those owned when the drive begins.
     void TakeUpgrades();
-    void RecordResult(const GameObserver& observer);
 
     engine::Ref<GameController> _gameController;
-    engine::Ref<GUIManager> _guiManager;
     engine::Ref<PlayerCarUpgradesController> _upgrades;
     const Level* _level = nullptr;
-    ScreenTypes _screen = ScreenTypes::None;
     bool _drivingSeen = false;
-    RunTally _tallyAtStart;
-    PlayedLevel _current;
+    std::array<int, 3> _upgradesOnArrival{1, 1, 1};
     double _secondsInAttempt = 0.0;
     std::vector<PlayedLevel> _levels;
 };

@@ -18,12 +18,12 @@ using app::balance::PlayedLevel;
 
 PlayedLevel Played(const std::string& level, float moveTime, int tierIndex, int crashes, int speedUpgrade = 1) {
     PlayedLevel played;
-    played.level = level;
-    played.moveTime = moveTime;
-    played.speedFactor = 0.5f;
-    played.tierIndex = tierIndex;
-    played.reward = 100;
-    played.crashes = crashes;
+    played.result.level = level;
+    played.result.moveTime = moveTime;
+    played.result.speedFactor = 0.5f;
+    played.result.tierIndex = tierIndex;
+    played.result.reward = 100;
+    played.result.crashes = crashes;
     played.upgradesOnArrival = {speedUpgrade, 1, 1};
     return played;
 }
