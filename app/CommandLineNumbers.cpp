@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 #include <system_error>
+#include <type_traits>
+
+#include "engine/core/ShortestNumber.h"
 
 namespace app {
 namespace {
@@ -12,8 +15,12 @@ template <typename Number>
 std::optional<Number> ParseAll(std::string_view text) {
     Number value{};
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (text.empty() || engine::ReadNumber(text.data(), end, value) != end) return std::nullopt;
+    } else {
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+    }
     return value;
 }
 

@@ -1,12 +1,12 @@
 #include "game/progression/UnclaimedResult.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/ShortestNumber.h"
 #include "engine/store/Prefs.h"
 #include "game/flow/PrefsKeys.h"
 
@@ -16,10 +16,10 @@ namespace {
 std::string Format(const ResultInfo& result) {
     std::string text;
     for (const float value : {result.MoveTime(), result.LevelDistance(), result.MaxCarSpeed()}) {
-        std::array<char, 32> number{};
-        const auto written = std::to_chars(number.data(), number.data() + number.size(), value);
+        std::array<char, engine::kShortestNumberChars> number{};
+        char* written = engine::WriteShortestNumber(number.data(), value);
         if (!text.empty()) text += ' ';
-        text.append(number.data(), written.ptr);
+        text.append(number.data(), written);
     }
     return text;
 }
@@ -33,9 +33,9 @@ std::optional<ResultInfo> Parse(std::string_view text) {
             if (at == end || *at != ' ') return std::nullopt;
             ++at;
         }
-        const auto read = std::from_chars(at, end, values[i]);
-        if (read.ec != std::errc{} || !std::isfinite(values[i])) return std::nullopt;
-        at = read.ptr;
+        const char* read = engine::ReadNumber(at, end, values[i]);
+        if (!read || !std::isfinite(values[i])) return std::nullopt;
+        at = read;
     }
     if (at != end) return std::nullopt;
     return ResultInfo(values[0], values[1], values[2]);
