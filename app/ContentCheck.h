@@ -1,5 +1,6 @@
 #pragma once
-// `passing-lane check-content [DIR]`: the content checks the game runs at start-up, on their own.
+// `passing-lane check-content [DIR] [--levels]`: the content checks the game runs at start-up, on
+// their own, and the level table designers read.
 
 #include <filesystem>
 #include <ostream>
@@ -9,7 +10,10 @@
 namespace app {
 
 /// Loads every file under `directory` as the game does. Each problem goes to `errors` on its own
-/// line; a clean result says so on `out`. Success when clean, BadInput otherwise.
-[[nodiscard]] ExitCode CheckContent(const std::filesystem::path& directory, std::ostream& out, std::ostream& errors);
+/// line, and so does a warning for each level file that game.json does not list; a clean result
+/// says so on `out`, followed by the level table when `levelTable` is set. Success when clean
+/// (warnings allowed), BadInput otherwise.
+[[nodiscard]] ExitCode CheckContent(const std::filesystem::path& directory, std::ostream& out, std::ostream& errors,
+                                    bool levelTable = false);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 
 #include "app/EventTap.h"
 #include "app/GameNames.h"
+#include "app/SceneSearch.h"
 #include "app/TraceWriter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -124,14 +125,29 @@ void GameObserver::Poll() {
     const ScreenTypes screen = shown ? shown->ScreenType() : ScreenTypes::None;
     if (screen == _screen) return;
     RecordScreen(screen);
-    if (const auto* resultScreen = dynamic_cast<const ResultScreen*>(shown)) {
-        const ::ResultInfo& result = resultScreen->ResultInfo();
-        _trace.Begin("result")
-            .Field("move_time", result.MoveTime())
-            .Field("level_distance", result.LevelDistance())
-            .Field("max_car_speed", result.MaxCarSpeed())
-            .End();
-    }
+    if (const auto* resultScreen = dynamic_cast<const ResultScreen*>(shown)) RecordResult(*resultScreen);
+}
+
+void GameObserver::RecordResult(const ResultScreen& resultScreen) {
+    const ::ResultInfo& info = resultScreen.ResultInfo();
+    LevelResult result;
+    result.level = _attemptLevel;
+    result.moveTime = info.MoveTime();
+    result.averageSpeed = info.MoveTime() > 0.0f ? info.LevelDistance() / info.MoveTime() : 0.0f;
+    result.speedFactor = info.MaxCarSpeed() > 0.0f ? result.averageSpeed / info.MaxCarSpeed() : 0.0f;
+    result.tierIndex = resultScreen.TierIndex();
+    result.reward = resultScreen.Reward();
+    result.crashes = _tally.crashes - _attemptStart.crashes;
+    result.overtakes = _tally.overtakes - _attemptStart.overtakes;
+    _trace.Begin("result")
+        .Field("move_time", info.MoveTime())
+        .Field("level_distance", info.LevelDistance())
+        .Field("max_car_speed", info.MaxCarSpeed())
+        .Field("level", result.level)
+        .Field("tier", result.tierIndex)
+        .Field("reward", result.reward)
+        .End();
+    _results.push_back(std::move(result));
 }
 
 void GameObserver::FollowLevel(Level* level) {
@@ -154,6 +170,8 @@ void GameObserver::FollowPlayerController(PlayerController* controller) {
 }
 
 void GameObserver::RecordAttempt(const Level& level) {
+    _attemptStart = _tally;
+    _attemptLevel = level.Id();
     const PlayerController* controller = level.PlayerController();
     const PlayerCar* car = controller ? controller->GetGameObject().GetComponentInChildren<PlayerCar>() : nullptr;
     _trace.Begin("attempt")

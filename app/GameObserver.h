@@ -27,6 +27,7 @@ class Text;
 class GameController;
 class GUIManager;
 class PlayerCar;
+class ResultScreen;
 class TrafficCar;
 
 namespace app {
@@ -39,6 +40,23 @@ struct RunTally {
     int levelsFinished = 0;
     int overtakes = 0;
     int crashes = 0;
+};
+
+/// One finished level as its result screen showed it.
+struct LevelResult {
+    std::string level;
+    /// Seconds of scaled time spent driving.
+    float moveTime = 0.0f;
+    /// The nominal length of the drive over its time, units per second.
+    float averageSpeed = 0.0f;
+    /// Average speed over the car's top speed, which the tiers are judged by.
+    float speedFactor = 0.0f;
+    /// Counted from 0; −1 when the drive met no tier's threshold.
+    int tierIndex = -1;
+    int reward = 0;
+    /// In this level attempt.
+    int crashes = 0;
+    int overtakes = 0;
 };
 
 class GameObserver final : public ObservedGame {
@@ -61,6 +79,8 @@ public:
     /// the advertising manager).
     [[nodiscard]] std::optional<std::int64_t> TimesRaised(std::string_view eventName) const override;
     [[nodiscard]] const RunTally& Tally() const { return _tally; }
+    /// Every level finished so far, in order.
+    [[nodiscard]] const std::vector<LevelResult>& Results() const { return _results; }
 
 private:
     void TapStaticEvents();
@@ -68,6 +88,7 @@ private:
     void RecordAttempt(const Level& level);
     void RecordState(LevelState state);
     void RecordScreen(ScreenTypes screen);
+    void RecordResult(const ResultScreen& resultScreen);
     void FollowLevel(Level* level);
     void FollowPlayerController(PlayerController* controller);
 
@@ -102,6 +123,10 @@ private:
     LevelState _state = LevelState::None;
     ScreenTypes _screen = ScreenTypes::None;
     RunTally _tally;
+    /// The tally when the current attempt began, for the counts of one level.
+    RunTally _attemptStart;
+    std::string _attemptLevel;
+    std::vector<LevelResult> _results;
 };
 
 }  // namespace app

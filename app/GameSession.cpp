@@ -5,9 +5,11 @@
 
 #include "app/AdsNetworkSettings.h"
 #include "app/FrameInput.h"
+#include "app/ContentFailure.h"
+#include "app/LevelChoice.h"
+#include "app/RemoteSettingsFile.h"
 #include "app/RunFailure.h"
 #include "authoring/MainScene.h"
-#include "engine/content/ContentDocument.h"
 #include "engine/content/ContentReport.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/StoredProgress.h"
@@ -17,28 +19,9 @@
 namespace app {
 namespace {
 
-// The report's problems, one a line, without the last line break.
-std::string ProblemLines(const engine::ContentReport& report) {
-    std::string problems = report.Format();
-    if (!problems.empty() && problems.back() == '\n') problems.pop_back();
-    return problems;
-}
-
-std::optional<nlohmann::json> LoadRemoteSettings(const std::optional<std::filesystem::path>& file) {
+std::optional<nlohmann::json> LoadRemoteSettingsIfGiven(const std::optional<std::filesystem::path>& file) {
     if (!file) return std::nullopt;
-    engine::ContentReport report;
-    const std::optional<engine::ContentDocument> document = engine::LoadJsonFile(*file, report);
-    if (!document) {
-        throw RunFailure{ExitCode::BadInput,
-                         "the remote settings cannot be used, so the game does not start; fix them:\n" +
-                             ProblemLines(report)};
-    }
-    if (!document->Json().is_object()) {
-        throw RunFailure{ExitCode::BadInput, file->string() +
-                                                 ": expected a JSON object of remote values, such as "
-                                                 "{\"control_type\": \"tap\"}"};
-    }
-    return document->Json();
+    return LoadRemoteSettings(*file);
 }
 
 std::unique_ptr<std::ofstream> OpenTrace(const std::optional<std::filesystem::path>& file) {
@@ -77,10 +60,10 @@ std::shared_ptr<const authoring::ContentLibrary> LoadGameContent(const std::file
     engine::ContentReport report;
     std::shared_ptr<const authoring::ContentLibrary> content = authoring::LoadContent(directory, report);
     if (report.HasErrors() || !content) {
-        throw RunFailure{ExitCode::BadInput, "the content in '" + directory.string() +
-                                                 "' has problems, so the game does not start; fix these "
-                                                 "(passing-lane check-content lists them too):\n" +
-                                                 ProblemLines(report)};
+        throw ContentFailure("the content in '" + directory.string() +
+                                 "' has problems, so the game does not start; fix these "
+                                 "(passing-lane check-content lists them too)",
+                             report);
     }
     return content;
 }
@@ -90,9 +73,7 @@ sdk::AdsSettings AdsSettingsFor(const SessionOptions& options) {
     sdk::AdsSettings settings =
         LoadAdsNetworkSettings(options.contentDir, options.adsSettings, options.adsMode, report);
     if (report.HasErrors()) {
-        throw RunFailure{ExitCode::BadInput,
-                         "the ad network's settings have problems, so the game does not start; fix these:\n" +
-                             ProblemLines(report)};
+        throw ContentFailure("the ad network's settings have problems, so the game does not start; fix these", report);
     }
     return settings;
 }
@@ -103,10 +84,9 @@ std::optional<std::string> LoadInstallationAttributionKey(const std::filesystem:
     engine::ContentReport report;
     std::optional<std::string> key = sdk::LoadAttributionKey(dataDirectory, report);
     if (report.HasErrors()) {
-        throw RunFailure{ExitCode::BadInput,
-                         "the install-attribution key cannot be used, so the game does not start; fix it, or "
-                         "remove it to run without attribution:\n" +
-                             ProblemLines(report)};
+        throw ContentFailure("the install-attribution key cannot be used, so the game does not start; fix it, or "
+                             "remove it to run without attribution",
+                             report);
     }
     return key;
 }
@@ -115,7 +95,7 @@ std::optional<std::string> LoadInstallationAttributionKey(const std::filesystem:
 
 GameSession::GameSession(const SessionOptions& options, std::ostream& errors)
     : _options(options),
-      _remoteValues(LoadRemoteSettings(options.remoteSettings)),
+      _remoteValues(LoadRemoteSettingsIfGiven(options.remoteSettings)),
       _traceFile(OpenTrace(options.trace)),
       _dataDirectory(options.dataDir),
       _log(_dataDirectory.Path() / "passing-lane.log", errors),
@@ -132,6 +112,7 @@ GameSession::GameSession(const SessionOptions& options, std::ostream& errors)
       _pointer(_scene),
       _focus(_trace) {
     _trace.Begin("start").Field("seed", options.seed).Field("content", options.contentDir.string()).End();
+    if (options.level) StartAtLevel(*_content, options.contentDir, *options.level, *_prefs);
     _scene.ProvideService(*_prefs);
     _scene.ProvideService(_remoteSettings);
     _scene.ProvideService<::LocalClock>(_clock);

@@ -1,8 +1,11 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iomanip>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameNames.h"
 #include "app/GameSession.h"
@@ -36,6 +39,25 @@ std::optional<Script> LoadOptionalScript(const std::optional<std::filesystem::pa
         return LoadScript(*file);
     } catch (const ScriptError& error) {
         throw RunFailure{ExitCode::BadInput, error.what()};
+    }
+}
+
+// A line per finished level, e.g.
+//   level_3  time 41.2 s  average speed 24.3 (factor 0.54)  tier 4  reward 120  crashes 1  overtakes 9
+// Tiers count from 1; "none" when the drive met no tier's threshold.
+void ReportLevels(std::ostream& out, const std::vector<LevelResult>& results) {
+    if (results.empty()) return;
+    std::size_t width = 0;
+    for (const LevelResult& result : results) width = std::max(width, result.level.size());
+    out << "  finished levels:\n";
+    for (const LevelResult& result : results) {
+        std::ostringstream line;
+        line << std::fixed << std::setprecision(1) << "    " << std::left << std::setw(static_cast<int>(width))
+             << result.level << "  time " << result.moveTime << " s  average speed " << result.averageSpeed
+             << std::setprecision(2) << " (factor " << result.speedFactor << ")  tier "
+             << (result.tierIndex >= 0 ? std::to_string(result.tierIndex + 1) : std::string("none")) << "  reward "
+             << result.reward << "  crashes " << result.crashes << "  overtakes " << result.overtakes << '\n';
+        out << line.str();
     }
 }
 
@@ -79,6 +101,7 @@ public:
             << ScreenTypeName(observer.Screen()) << ")\n"
             << "  stored level index: " << _session.Prefs().GetInt(PrefsKeys::LEVEL_INDEX, 0) << '\n'
             << "  soft currency:      " << _session.Prefs().GetInt(PrefsKeys::SOFT_CURRENCY, 0) << '\n';
+        ReportLevels(out, observer.Results());
     }
 
 private:

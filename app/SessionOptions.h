@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "app/HeadlessClock.h"
 #include "sdk/ads/AdsSettings.h"
@@ -25,6 +26,8 @@ struct SessionOptions {
     std::optional<std::filesystem::path> adsSettings;
     /// Forces every ad request to fill, none to fill, or every show to fail.
     std::optional<sdk::AdsMode> adsMode;
+    /// The level the run begins on (an id from game.json's levels); the stored progress when unset.
+    std::optional<std::string> level;
 };
 
 }  // namespace app

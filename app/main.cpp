@@ -7,8 +7,10 @@
 
 #include "app/ExitCode.h"
 #include "app/commands/BalanceCommand.h"
+#include "app/commands/BenchCommand.h"
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
+#include "app/commands/PreviewCommand.h"
 #ifdef PL_WITH_WINDOW
 #include "app/window/WindowedRunner.h"
 #endif
@@ -31,7 +33,9 @@ int main(int argc, char** argv) {
 #endif
     app::CheckContentCommand checkContent(cli);
     app::BalanceCommand balance(cli);
-    const std::array<app::Subcommand*, 2> subcommands{&checkContent, &balance};
+    app::BenchCommand bench(cli);
+    app::PreviewCommand preview(cli);
+    const std::array<app::Subcommand*, 4> subcommands{&checkContent, &balance, &bench, &preview};
 
     try {
         cli.parse(argc, argv);

@@ -33,17 +33,23 @@ std::string FormatNumber(double value) {
     return text.str();
 }
 
-float RequiredPositive(const engine::ContentNode& parent, std::string_view key) {
-    return CheckedMember<float>(parent, key, true, 0.0f, false);
+template <class Number>
+Number RequiredPositive(const engine::ContentNode& parent, std::string_view key) {
+    return CheckedMember<Number>(parent, key, true, Number{}, false);
 }
+template float RequiredPositive<float>(const engine::ContentNode&, std::string_view);
+template double RequiredPositive<double>(const engine::ContentNode&, std::string_view);
 
 float OptionalPositive(const engine::ContentNode& parent, std::string_view key, float fallback) {
     return CheckedMember<float>(parent, key, false, fallback, false);
 }
 
-float RequiredNonNegative(const engine::ContentNode& parent, std::string_view key) {
-    return CheckedMember<float>(parent, key, true, 0.0f, true);
+template <class Number>
+Number RequiredNonNegative(const engine::ContentNode& parent, std::string_view key) {
+    return CheckedMember<Number>(parent, key, true, Number{}, true);
 }
+template float RequiredNonNegative<float>(const engine::ContentNode&, std::string_view);
+template double RequiredNonNegative<double>(const engine::ContentNode&, std::string_view);
 
 float OptionalNonNegative(const engine::ContentNode& parent, std::string_view key, float fallback) {
     return CheckedMember<float>(parent, key, false, fallback, true);

@@ -13,12 +13,14 @@ namespace authoring {
 /// The number as a message shows it ("20", "0.5", "-3").
 [[nodiscard]] std::string FormatNumber(double value);
 
-/// The required member `key`, which must be greater than 0.
-[[nodiscard]] float RequiredPositive(const engine::ContentNode& parent, std::string_view key);
+/// The required member `key`, which must be greater than 0; float, or double for money.
+template <class Number = float>
+[[nodiscard]] Number RequiredPositive(const engine::ContentNode& parent, std::string_view key);
 /// The optional member `key` (or `fallback`), which must be greater than 0.
 [[nodiscard]] float OptionalPositive(const engine::ContentNode& parent, std::string_view key, float fallback);
-/// The required member `key`, which must be 0 or more.
-[[nodiscard]] float RequiredNonNegative(const engine::ContentNode& parent, std::string_view key);
+/// The required member `key`, which must be 0 or more; float, or double for money.
+template <class Number = float>
+[[nodiscard]] Number RequiredNonNegative(const engine::ContentNode& parent, std::string_view key);
 /// The optional member `key` (or `fallback`), which must be 0 or more.
 [[nodiscard]] float OptionalNonNegative(const engine::ContentNode& parent, std::string_view key, float fallback);
 /// The required integer member `key`, which must be 0 or more.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "authoring/assets/LevelLayout.h"
 #include "authoring/assets/ScreenAssets.h"
 #include "engine/content/ContentReport.h"
 #include "game/flow/GameController.h"
@@ -37,6 +38,8 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<const engine::Template>>& Templates() const { return _templates; }
     /// In play order.
     [[nodiscard]] const std::vector<LevelTemplate>& Levels() const { return _levels; }
+    /// How each level is laid out, in play order (one per level).
+    [[nodiscard]] const std::vector<LevelLayout>& LevelLayouts() const { return _levelLayouts; }
     [[nodiscard]] const std::vector<PlayerCarTemplate>& PlayerCars() const { return _playerCars; }
     [[nodiscard]] const std::vector<PlayerControllerTemplate>& PlayerControllers() const { return _playerControllers; }
     /// The remote value that names the control type once the tutorial is complete.
@@ -56,7 +59,7 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<const PlayerUpgradeSettings>>& UpgradeSettings() const {
         return _upgradeSettings;
     }
-    /// The one mutable part: while a scene's RemoteSettingsController is enabled, the values follow
+    /// The one mutable part: while a scene holds its RemoteSettingsController, the values follow
     /// that scene's remote settings service (one scene is alive at a time).
     [[nodiscard]] const std::vector<std::shared_ptr<RemoteConfig>>& RemoteConfigs() const { return _remoteConfigs; }
     /// The effects the game loads by name ("NukeConeExplosionFire").
@@ -70,6 +73,7 @@ private:
 
     std::vector<std::shared_ptr<const engine::Template>> _templates;
     std::vector<LevelTemplate> _levels;
+    std::vector<LevelLayout> _levelLayouts;
     std::vector<PlayerCarTemplate> _playerCars;
     std::vector<PlayerControllerTemplate> _playerControllers;
     std::shared_ptr<const RemoteConfigString> _controlType;

@@ -62,7 +62,9 @@ private:
         _configs.Read(_files);
         _library->_remoteConfigs = _configs.All();
         ForEachNamed(manifest.Child("levels"), "levels", [this](const ContentNode& node, const std::string& name) {
-            _library->_levels.push_back({Keep(ReadLevel(node, name, _files)), name});
+            LevelRead level = ReadLevel(node, name, _files);
+            _library->_levels.push_back({Keep(std::move(level.prefab)), name});
+            _library->_levelLayouts.push_back(std::move(level.layout));
         });
         ForEachNamed(manifest.Child("playerCars"), "cars", [this](const ContentNode& node, const std::string& name) {
             _library->_playerCars.push_back({Keep(ReadPlayerCar(node, name, _files)), name});

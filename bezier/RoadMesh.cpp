@@ -47,6 +47,28 @@ void Validate(const RoadMeshSettings& settings) {
     }
 }
 
+// Rounded to a tenth, as designers read distances.
+std::string Tenths(float value) {
+    std::ostringstream text;
+    text.precision(1);
+    text << std::fixed << value;
+    return text.str();
+}
+
+// Cross-sections lie across the path, so on the inside of a bend tighter than the road's
+// half-width neighbouring ones cross and the surface folds over itself.
+void RejectFoldingBends(const RoadPath& path, const RoadMeshSettings& settings) {
+    const RoadBend& bend = path.TightestBend();
+    const float halfWidth = RoadHalfWidth(settings);
+    if (!(bend.radius < halfWidth)) return;
+    throw std::invalid_argument("RoadMesh: the road bends with a radius of " + Tenths(bend.radius) + " at " +
+                                Tenths(bend.distance) + " units along it (between anchors " +
+                                std::to_string(bend.segment) + " and " + std::to_string(bend.segment + 1) +
+                                "), tighter than its half-width of " + Describe(halfWidth) +
+                                " (roadWidth plus shoulderWidth), so its inner edge would fold over itself; widen "
+                                "the bend there or narrow the road");
+}
+
 std::vector<Strip> CrossSection(const RoadMeshSettings& settings) {
     // The lane centres lie W / 2 either side of the path, so each lane is W wide.
     const float edge = settings.roadWidth;
@@ -121,8 +143,11 @@ private:
 
 }  // namespace
 
+float RoadHalfWidth(const RoadMeshSettings& settings) { return settings.roadWidth + settings.shoulderWidth; }
+
 RoadMesh::RoadMesh(const RoadPath& path, const RoadMeshSettings& settings) : _roadWidth(settings.roadWidth) {
     Validate(settings);
+    RejectFoldingBends(path, settings);
     const std::vector<RoadSample> samples = CrossSectionSamples(path, settings.sampleSpacing);
     const std::vector<Strip> strips = CrossSection(settings);
     MeshWriter writer(samples, path.Length(), _roadWidth, _data);

@@ -37,10 +37,14 @@ struct RoadMeshData {
     std::vector<RoadMeshSubset> subsets;  ///< one per material present
 };
 
+/// From the path to the outer edge of the shoulder: W + the shoulder's width.
+[[nodiscard]] float RoadHalfWidth(const RoadMeshSettings& settings);
+
 class RoadMesh {
 public:
     /// Throws std::invalid_argument when a width or the spacing is not finite or too small
-    /// (road width and spacing under 0.1, other widths under 0), or the line covers the road.
+    /// (road width and spacing under 0.1, other widths under 0), the line covers the road, or the
+    /// path bends tighter than the road's half-width somewhere (naming the anchors there).
     RoadMesh(const RoadPath& path, const RoadMeshSettings& settings);
 
     /// W: the lanes lie W / 2 to either side of the path.

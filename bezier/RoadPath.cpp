@@ -37,18 +37,21 @@ Vector3 NormalOf(const glm::dvec3& direction) { return Vector3(glm::normalize(Ri
 }  // namespace
 
 RoadPath::RoadPath(const RoadPathDescription& description) : _spline(BuildPathSegments(description)) {
-    RejectUndrivableStretches();
+    ScanStretches();
 }
 
-void RoadPath::RejectUndrivableStretches() const {
+void RoadPath::ScanStretches() {
     const double steepestClimb = std::sin(glm::radians(static_cast<double>(kSteepestGradeDegrees)));
     const double length = _spline.Length();
     const int checks = static_cast<int>(std::ceil(length / kDriveabilitySpacing));
     glm::dvec3 previousRight(0.0);
+    glm::dvec3 previousPoint(0.0);
+    double previousDistance = 0.0;
     for (int i = 0; i <= checks; ++i) {
         const double distance = std::min(length, i * kDriveabilitySpacing);
         const SplineLocation at = _spline.Locate(distance);
         const glm::dvec3 direction = _spline.Direction(at);
+        const glm::dvec3 point = _spline.Position(at);
         const auto where = [&] {
             return Rounded(distance) + " units along it (between anchors " + std::to_string(at.segment) + " and " +
                    std::to_string(at.segment + 1) + ")";
@@ -64,8 +67,23 @@ void RoadPath::RejectUndrivableStretches() const {
             throw std::invalid_argument("RoadPath: the path turns back on itself " + where() +
                                         "; move the handles there so that they do not cross");
         }
+        if (i > 0) MeasureBend(previousRight, right, previousPoint, point, 0.5 * (previousDistance + distance));
         previousRight = right;
+        previousPoint = point;
+        previousDistance = distance;
     }
+}
+
+void RoadPath::MeasureBend(const glm::dvec3& fromRight, const glm::dvec3& toRight, const glm::dvec3& from,
+                           const glm::dvec3& to, double distance) {
+    // The angle the heading turns through, and the ground it covers seen from above.
+    const double turn = std::abs(std::atan2(fromRight.x * toRight.z - fromRight.z * toRight.x, glm::dot(fromRight, toRight)));
+    if (turn <= 0.0) return;
+    const double radius = glm::length(glm::dvec2(to.x - from.x, to.z - from.z)) / turn;
+    if (radius >= _tightestBend.radius) return;
+    _tightestBend.radius = static_cast<float>(radius);
+    _tightestBend.distance = static_cast<float>(distance);
+    _tightestBend.segment = _spline.Locate(distance).segment;
 }
 
 SplineLocation RoadPath::Locate(float distance) const {

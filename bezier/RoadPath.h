@@ -7,6 +7,9 @@
 // lies along it; the rotation looks along the direction with its up axis on the normal. Composing
 // Euler(0, 0, 90) on its right stands a car upright, nose forward, right side along the normal.
 
+#include <cstdint>
+#include <limits>
+
 #include "bezier/ArcLengthSpline.h"
 #include "bezier/RoadPathDescription.h"
 #include "engine/math/Math.h"
@@ -19,6 +22,18 @@ struct RoadSample {
     engine::Vector3 direction{0.0f, 0.0f, 1.0f};
     engine::Vector3 normal{1.0f, 0.0f, 0.0f};
     engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+/// The sharpest turn of a path seen from above: the radius of the top view's curve where it is
+/// smallest. A road's cross-sections lie across it horizontally, so its edges fold over themselves
+/// on the inside of any turn tighter than the road's half-width.
+struct RoadBend {
+    /// World units; infinite for a path that never turns.
+    float radius = std::numeric_limits<float>::infinity();
+    /// Along the path, where the turn is sharpest.
+    float distance = 0.0f;
+    /// The turn lies between anchors `segment` and `segment` + 1.
+    std::uint32_t segment = 0;
 };
 
 class RoadPath {
@@ -41,12 +56,19 @@ public:
     [[nodiscard]] engine::Quaternion GetRotationAtDistance(float distance) const;
     /// Point, direction, normal and rotation at once, for the price of one lookup.
     [[nodiscard]] RoadSample SampleAtDistance(float distance) const;
+    /// Measured every half unit along the path.
+    [[nodiscard]] const RoadBend& TightestBend() const { return _tightestBend; }
 
 private:
     [[nodiscard]] SplineLocation Locate(float distance) const;
-    void RejectUndrivableStretches() const;
+    /// Throws for a stretch no car can drive; measures the tightest bend on the way.
+    void ScanStretches();
+    /// Keeps the bend between two neighbouring samples if it is the tightest so far.
+    void MeasureBend(const glm::dvec3& fromRight, const glm::dvec3& toRight, const glm::dvec3& from,
+                     const glm::dvec3& to, double distance);
 
     ArcLengthSpline _spline;
+    RoadBend _tightestBend;
 };
 
 }  // namespace bezier

@@ -1,5 +1,5 @@
 #pragma once
-// `passing-lane check-content [DIR]`: the content checks the game runs at start-up, on their own.
+// `passing-lane check-content [DIR] [--levels]`: the content checks the game runs at start-up, on their own.
 
 #include <filesystem>
 
@@ -14,6 +14,7 @@ public:
 
 private:
     std::filesystem::path _directory;
+    bool _levelTable = false;
 };
 
 }  // namespace app

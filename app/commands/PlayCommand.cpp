@@ -122,7 +122,12 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
     _cli.add_option("--ads-settings", _adsSettings,
                     "Ad network settings to use instead of the content's ads/network.json")
         ->type_name("FILE");
-    _cli.add_flag("--report", _options.report, "Print a short summary of the run to standard output");
+    _cli.add_flag("--report", _options.report,
+                  "Print a short summary of the run to standard output, with a line per finished level");
+    _cli.add_option("--level", _level,
+                    "Begin on this level (a name from game.json's levels) instead of the stored progress; "
+                    "after the first level the tutorial counts as done")
+        ->type_name("NAME");
 }
 
 void PlayCommand::FillOptions() {
@@ -144,6 +149,7 @@ void PlayCommand::FillOptions() {
     if (_cli.count("--ads")) _options.adsMode = sdk::ParseAdsMode(_ads);
     if (_cli.count("--ads-settings")) _options.adsSettings = _adsSettings;
     if (_autoplayOn) _options.autoplay = _autoplay;
+    if (_cli.count("--level")) _options.level = _level;
 }
 
 ExitCode PlayCommand::Run() {

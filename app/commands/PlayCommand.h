@@ -34,7 +34,7 @@ private:
     WindowedOptions _options;
     WindowedRun _windowedRun = nullptr;
     bool _headless = false;
-    std::string _dataDir, _content, _script, _trace, _remoteSettings, _now, _ads, _adsSettings;
+    std::string _dataDir, _content, _script, _trace, _remoteSettings, _now, _ads, _adsSettings, _level;
     // Numbers are read from their text by the checks in CommandLineNumbers.h.
     std::string _seed = "1", _frameSeconds, _maxFrames, _levels;
     bool _autoplayOn = false;

@@ -79,7 +79,7 @@ void PlaceGround(const bezier::RoadMeshData& data, LevelAsset& asset) {
     asset.groundCenter = {(low.x + high.x) * 0.5f, low.y - kGroundThickness * 0.5f, (low.z + high.z) * 0.5f};
 }
 
-void ReadRoad(const ContentNode& node, LevelAsset& asset) {
+void ReadRoad(const ContentNode& node, LevelAsset& asset, LevelLayout& layout) {
     node.ExpectOnly({"width", "centreLineWidth", "shoulderWidth", "sampleSpacing", "asphaltColor", "centreLineColor",
                      "shoulderColor", "anchors"});
     bezier::RoadMeshSettings settings;
@@ -93,6 +93,11 @@ void ReadRoad(const ContentNode& node, LevelAsset& asset) {
         {"centre line", node.Optional<engine::Color>("centreLineColor", {0.95f, 0.95f, 0.95f, 1.0f})},
         {"shoulder", node.Optional<engine::Color>("shoulderColor", {0.45f, 0.55f, 0.3f, 1.0f})},
     };
+
+    layout.road = settings;
+    layout.asphaltColor = asset.roadMaterials[0].color;
+    layout.centreLineColor = asset.roadMaterials[1].color;
+    layout.shoulderColor = asset.roadMaterials[2].color;
 
     const ContentNode anchors = node.Child("anchors");
     if (!anchors.Exists()) return;
@@ -152,12 +157,13 @@ engine::GameObject& BuildLevel(engine::Scene& scene, const LevelAsset& asset) {
 
 }  // namespace
 
-std::shared_ptr<const engine::Template> ReadLevel(const ContentNode& node, const std::string& id, ContentFiles& files) {
+LevelRead ReadLevel(const ContentNode& node, const std::string& id, ContentFiles& files) {
     node.ExpectOnly(
         {"road", "startDistance", "targetDistance", "fogColor", "finishObject", "startScene", "finishScene"});
     auto asset = std::make_shared<LevelAsset>();
     asset->fields.id = id;
-    ReadRoad(node.Child("road"), *asset);
+    LevelRead read;
+    ReadRoad(node.Child("road"), *asset, read.layout);
     asset->fields.startDistance = OptionalNonNegative(node, "startDistance", 20.0f);
     asset->fields.targetDistance = RequiredPositive(node, "targetDistance");
     asset->fields.fogColor = node.Required<engine::Color>("fogColor");
@@ -166,8 +172,20 @@ std::shared_ptr<const engine::Template> ReadLevel(const ContentNode& node, const
     asset->fields.startLevelSceneSettings = ReadSettings<StartLevelSceneSettings>(node.Child("startScene"));
     asset->fields.finishLevelSceneSettings = ReadSettings<FinishLevelSceneSettings>(node.Child("finishScene"));
     CheckDistances(node, *asset);
-    return std::make_shared<const engine::Template>(
+
+    LevelLayout& layout = read.layout;
+    layout.id = id;
+    layout.roadPath = asset->fields.roadPath;
+    layout.fogColor = asset->fields.fogColor;
+    layout.startDistance = asset->fields.startDistance;
+    layout.targetDistance = asset->fields.targetDistance;
+    const float finishDistance =
+        asset->fields.finishLevelSceneSettings ? asset->fields.finishLevelSceneSettings->FinishDistance() : 0.0f;
+    layout.stopDistance = layout.targetDistance + finishDistance;
+    layout.finishObjectDistance = layout.stopDistance + Level::kFinishObjectBeyondStop;
+    read.prefab = std::make_shared<const engine::Template>(
         id, [asset](engine::Scene& scene) -> engine::GameObject& { return BuildLevel(scene, *asset); });
+    return read;
 }
 
 }  // namespace authoring

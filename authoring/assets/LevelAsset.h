@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "authoring/assets/LevelLayout.h"
 #include "engine/content/ContentNode.h"
 
 namespace engine {
@@ -15,9 +16,14 @@ namespace authoring {
 
 class ContentFiles;
 
-/// The template of the level in `node`, whose id is `id` (its file name); problems go to the
-/// report, and the template is only usable when there are none.
-[[nodiscard]] std::shared_ptr<const engine::Template> ReadLevel(const engine::ContentNode& node, const std::string& id,
-                                                                ContentFiles& files);
+/// A level's template and how it is laid out.
+struct LevelRead {
+    std::shared_ptr<const engine::Template> prefab;
+    LevelLayout layout;
+};
+
+/// The level in `node`, whose id is `id` (its file name); problems go to the report, and the
+/// result is only usable when there are none.
+[[nodiscard]] LevelRead ReadLevel(const engine::ContentNode& node, const std::string& id, ContentFiles& files);
 
 }  // namespace authoring

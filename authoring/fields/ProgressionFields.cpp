@@ -25,7 +25,7 @@ struct engine::Authoring<PlayerUpgradeSettingsSpeed, ContentSource> {
     static constexpr std::string_view kCoeffKey = "speedCoeff";
     static auto& Rows(PlayerUpgradeSettingsSpeed& settings) { return settings._speedUpgradeInfos; }
     static void ReadRow(SpeedUpgradeInfo& row, const ContentNode& node) {
-        row._price = authoring::RequiredNonNegative(node, "price");
+        row._price = authoring::RequiredNonNegative<double>(node, "price");
         row._speedCoeff = authoring::RequiredPositive(node, kCoeffKey);
     }
 };
@@ -36,7 +36,7 @@ struct engine::Authoring<PlayerUpgradeSettingsAcceleration, ContentSource> {
     static constexpr std::string_view kCoeffKey = "accelerationCoeff";
     static auto& Rows(PlayerUpgradeSettingsAcceleration& settings) { return settings._accelerationUpgradeInfos; }
     static void ReadRow(AccelerationUpgradeInfo& row, const ContentNode& node) {
-        row._price = authoring::RequiredNonNegative(node, "price");
+        row._price = authoring::RequiredNonNegative<double>(node, "price");
         row._accelerationCoeff = authoring::RequiredPositive(node, kCoeffKey);
     }
 };
@@ -47,8 +47,8 @@ struct engine::Authoring<PlayerUpgradeSettingsIncome, ContentSource> {
     static constexpr std::string_view kCoeffKey = "incomeCoeff";
     static auto& Rows(PlayerUpgradeSettingsIncome& settings) { return settings._incomeUpgradeInfos; }
     static void ReadRow(IncomeUpgradeInfo& row, const ContentNode& node) {
-        row._price = authoring::RequiredNonNegative(node, "price");
-        row._incomeCoeff = authoring::RequiredPositive(node, kCoeffKey);
+        row._price = authoring::RequiredNonNegative<double>(node, "price");
+        row._incomeCoeff = authoring::RequiredPositive<double>(node, kCoeffKey);
     }
 };
 

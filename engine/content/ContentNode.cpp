@@ -236,6 +236,13 @@ std::optional<float> ContentNode::Read<float>() const {
 }
 
 template <>
+std::optional<double> ContentNode::Read<double>() const {
+    if (_value == nullptr) return std::nullopt;
+    if (!_value->is_number()) return Mismatch("a number");
+    return _value->get<double>();
+}
+
+template <>
 std::optional<std::string> ContentNode::Read<std::string>() const {
     if (_value == nullptr) return std::nullopt;
     if (!_value->is_string()) return Mismatch("a string");

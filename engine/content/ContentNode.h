@@ -25,6 +25,7 @@ namespace engine {
 /// The types a content value can be read as.
 template <class T>
 concept ContentValue = std::same_as<T, bool> || std::same_as<T, int> || std::same_as<T, float> ||
+                       std::same_as<T, double> ||
                        std::same_as<T, std::string> || std::same_as<T, Vector2> || std::same_as<T, Vector3> ||
                        std::same_as<T, Color> || std::same_as<T, Pose> || std::same_as<T, Curve>;
 
@@ -130,6 +131,9 @@ std::optional<int> ContentNode::Read<int>() const;
 /// Any number within float range.
 template <>
 std::optional<float> ContentNode::Read<float>() const;
+/// Any number, at full precision (money: prices and income coefficients).
+template <>
+std::optional<double> ContentNode::Read<double>() const;
 template <>
 std::optional<std::string> ContentNode::Read<std::string>() const;
 /// [x, y]

@@ -71,9 +71,8 @@ float Angle(const Quaternion& a, const Quaternion& b) {
 
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
-    const float sign = glm::dot(a, b) < 0.0f ? -1.0f : 1.0f;
-    const Quaternion blended(a.w + (sign * b.w - a.w) * t, a.x + (sign * b.x - a.x) * t,
-                             a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t);
+    const Quaternion blended(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t,
+                             a.z + (b.z - a.z) * t);
     const float length = glm::length(blended);
     return length > 0.0f ? blended / length : IdentityRotation();
 }

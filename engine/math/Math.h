@@ -46,7 +46,9 @@ Quaternion AngleAxis(float degrees, const Vector3& axis);
 /// Angle in degrees between two rotations, in [0, 180].
 float Angle(const Quaternion& a, const Quaternion& b);
 
-/// Component-wise interpolation with t clamped to [0, 1], normalised; takes the short way round.
+/// Component-wise interpolation with t clamped to [0, 1], normalised. The signs of `a` and `b`
+/// choose the way round: with a negative dot product the turn goes the long way, so author the
+/// ends in one hemisphere for a short turn. Ends that cancel out halfway give the identity there.
 Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 
 }  // namespace engine

@@ -16,7 +16,10 @@ public:
 
     /// Full edge lengths in local units.
     [[nodiscard]] const Vector3& Size() const { return _size; }
-    void SetSize(const Vector3& size) { _size = size; }
+    void SetSize(const Vector3& size) {
+        _size = size;
+        ShapeChanged();
+    }
 
 private:
     btCollisionShape& Shape() override;

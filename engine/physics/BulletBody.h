@@ -15,6 +15,7 @@ class LayerMatrix;
 class Rigidbody;
 class Transform;
 struct ColliderState;
+struct OverlapGroup;
 
 struct BodySettings {
     float mass = 1.0f;
@@ -60,6 +61,7 @@ public:
     [[nodiscard]] const btVector3& VelocityBeforeStep() const { return _velocityBeforeStep; }
 
     bool inWorld = false;
+    OverlapGroup* overlapGroup = nullptr;  // its colliders' group in the overlap world
 
 private:
     [[nodiscard]] btTransform CenterOfMassPose(const Transform& objectTransform) const;

@@ -40,6 +40,17 @@ void Collider::Reregister(Change&& change) {
     if (registered) world.Register(*this);
 }
 
+void Collider::SetCenter(const Vector3& center) {
+    _center = center;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (!_state) return;
+    _state->needsPose = true;
+    if (_state->registered) GetScene().GetPhysics().MarkDirty();
+}
+
 void Collider::SetTrigger(bool trigger) {
     if (trigger == _trigger) return;
     Reregister([&] { _trigger = trigger; });

@@ -24,7 +24,7 @@ public:
 
     /// Centre of the shape in the object's local space.
     [[nodiscard]] const Vector3& Center() const { return _center; }
-    void SetCenter(const Vector3& center) { _center = center; }
+    void SetCenter(const Vector3& center);
     /// A trigger reports overlaps and pushes nothing. Changing it ends current contacts silently.
     [[nodiscard]] bool IsTrigger() const { return _trigger; }
     void SetTrigger(bool trigger);
@@ -38,6 +38,8 @@ public:
 protected:
     Collider();
 
+    /// The centre or size changed: the collider is placed and posed afresh in the next step.
+    void ShapeChanged();
     /// The Bullet shape; it lives as long as the collider.
     [[nodiscard]] virtual btCollisionShape& Shape() = 0;
     /// Sizes the shape for the object's world scale; true when its size changed.

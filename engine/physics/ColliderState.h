@@ -6,10 +6,13 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
+#include "engine/scene/Transform.h"
+
 namespace engine {
 
 class BulletBody;
 class Collider;
+struct OverlapGroup;
 
 enum class ColliderPlacement {
     None,    // a trigger, or not placed yet: only in the overlap world
@@ -25,6 +28,10 @@ struct ColliderState {
 
     /// Switched on, and registered as `expected`: a contact recorded before a switch-off is stale.
     [[nodiscard]] bool IsCurrent(std::uint32_t expected) const { return registered && registration == expected; }
+    /// Its transform (or its centre or size) changed since it was last posed.
+    [[nodiscard]] bool Moved(const Transform& transform) const {
+        return needsPose || transform.WorldChanges() != posedTransformChanges;
+    }
 
     Collider& collider;
     btCollisionShape& shape;
@@ -34,9 +41,13 @@ struct ColliderState {
     BulletBody* body = nullptr;       // the body it belongs to, as last placed
     ColliderPlacement placement = ColliderPlacement::None;
     btTransform poseInBody = btTransform::getIdentity();  // relative to the body's object, as last built
-    bool inOverlapWorld = false;
-    btCollisionObject overlapProxy;   // posed from the transform every frame, for trigger tests
-    btCollisionObject staticObject;   // in the dynamics world while placed Static
+    OverlapGroup* overlapGroup = nullptr;  // in the overlap world while set
+    btTransform worldPose = btTransform::getIdentity();  // as last posed, for trigger tests
+    btVector3 aabbMin{0, 0, 0};            // bounds at worldPose
+    btVector3 aabbMax{0, 0, 0};
+    std::uint32_t posedTransformChanges = 0;  // the transform's WorldChanges when last posed
+    bool needsPose = true;                 // switched on or reshaped since last posed
+    btCollisionObject staticObject;        // in the dynamics world while placed Static
 };
 
 }  // namespace engine

@@ -16,6 +16,13 @@ bool DynamicPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadpha
     return layersMeet && (IsDynamic(*a) || IsDynamic(*b));
 }
 
+btDefaultCollisionConstructionInfo DynamicsWorld::GamePools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 DynamicsWorld::DynamicsWorld() {
     _world.setGravity(btVector3(0, -StandardGravity, 0));
     _world.getPairCache()->setOverlapFilterCallback(&_filter);

@@ -29,7 +29,11 @@ public:
     [[nodiscard]] btVector3 Gravity() const { return _world.getGravity(); }
 
 private:
-    btDefaultCollisionConfiguration _configuration;
+    /// Bullet's default pools hold 4,096 contact manifolds and algorithms (several megabytes);
+    /// a drive has a few dozen pairs touching at most, and a full pool only falls back to the heap.
+    [[nodiscard]] static btDefaultCollisionConstructionInfo GamePools();
+
+    btDefaultCollisionConfiguration _configuration{GamePools()};
     btCollisionDispatcher _dispatcher{&_configuration};
     btDbvtBroadphase _broadphase;
     btSequentialImpulseConstraintSolver _solver;

@@ -1,5 +1,11 @@
 #include "engine/physics/OverlapWorld.h"
 
+#include <algorithm>
+#include <cassert>
+
+#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
+
+#include "engine/physics/BulletBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderState.h"
 #include "engine/physics/ContactPairs.h"
@@ -9,82 +15,175 @@ namespace engine {
 
 namespace {
 
-ColliderState& StateOf(const btCollisionObject& object) { return *static_cast<ColliderState*>(object.getUserPointer()); }
-
-bool ShouldReport(const ColliderState& trigger, const ColliderState& other, const LayerMatrix& layers) {
-    if (&other == &trigger) return false;
-    if (other.collider.IsTrigger() && other.id < trigger.id) return false;
-    if (trigger.body && trigger.body == other.body) return false;  // parts of one body never meet
-    return layers.Collide(trigger.collider.Layer(), other.collider.Layer());
+const OverlapGroup& GroupOf(const btBroadphaseProxy& proxy) {
+    return *static_cast<const OverlapGroup*>(proxy.m_clientObject);
 }
 
-class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
+bool BoundsOverlap(const ColliderState& a, const ColliderState& b) {
+    return a.aabbMin.x() <= b.aabbMax.x() && b.aabbMin.x() <= a.aabbMax.x() && a.aabbMin.y() <= b.aabbMax.y() &&
+           b.aabbMin.y() <= a.aabbMax.y() && a.aabbMin.z() <= b.aabbMax.z() && b.aabbMin.z() <= a.aabbMax.z();
+}
+
+// Whether any point the box-box detector finds lies inside both boxes: it also reports touching
+// contacts at depth 0, which do not count.
+class PenetrationResult final : public btDiscreteCollisionDetectorInterface::Result {
 public:
-    OverlapCollector(ColliderState& trigger, const LayerMatrix& layers, PairSet& out)
-        : _trigger(trigger), _layers(layers), _out(out) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ShouldReport(_trigger, StateOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject)), _layers);
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+        if (depth < 0) penetrates = true;
     }
 
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-        // Closest-point queries also report near misses; only a real overlap counts.
-        if (point.getDistance() < 0) {
-            const btCollisionObject* other = a->getCollisionObject() == &_trigger.overlapProxy ? b->getCollisionObject()
-                                                                                                : a->getCollisionObject();
-            _out.Add(ColliderPair::Of(_trigger, StateOf(*other)));
-        }
-        return 0;
-    }
-
-private:
-    ColliderState& _trigger;
-    const LayerMatrix& _layers;
-    PairSet& _out;
+    bool penetrates = false;
 };
 
-btDefaultCollisionConstructionInfo SmallPools() {
-    // One query runs at a time, so a handful of manifolds and algorithms is plenty.
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 64;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
-    return info;
+const btBoxShape& BoxOf(const ColliderState& state) {
+    assert(state.shape.getShapeType() == BOX_SHAPE_PROXYTYPE && "overlap tests take box colliders");
+    return static_cast<const btBoxShape&>(state.shape);
+}
+
+// The exact test, with the corners of the boxes sharp (not rounded by a margin). `query` is the
+// trigger side (of two triggers, the one created first), so that a pair is always tested the
+// same way round.
+bool Penetrates(const ColliderState& query, const ColliderState& other) {
+    btBoxBoxDetector detector(&BoxOf(query), &BoxOf(other));
+    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+    input.m_transformA = query.worldPose;
+    input.m_transformB = other.worldPose;
+    PenetrationResult result;
+    detector.getClosestPoints(input, result, nullptr);
+    return result.penetrates;
 }
 
 }  // namespace
 
-OverlapWorld::OverlapWorld() : _configuration(SmallPools()) {
-    // Queries use Bullet's closest-point algorithms, which for two boxes is GJK on boxes with
-    // corners rounded by the margin; the box-box detector is exact, so queries use it as well.
-    _dispatcher.registerClosestPointsCreateFunc(
-        BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
-        _configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
+bool OverlapWorld::GroupFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    const OverlapGroup& first = GroupOf(*a);
+    const OverlapGroup& second = GroupOf(*b);
+    return (first.triggerLayers & second.reachedLayers) != 0 || (second.triggerLayers & first.reachedLayers) != 0;
+}
+
+OverlapWorld::OverlapWorld(const LayerMatrix& layers) : _layers(layers) {
+    _broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&_filter);
+}
+
+OverlapWorld::~OverlapWorld() {
+    for (const auto& group : _groups) {
+        if (group->proxy) _broadphase.destroyProxy(group->proxy, nullptr);
+    }
+}
+
+OverlapGroup& OverlapWorld::GroupFor(BulletBody* body) {
+    if (body && body->overlapGroup) return *body->overlapGroup;
+    OverlapGroup* group = nullptr;
+    if (_freeGroups.empty()) {
+        group = _groups.emplace_back(std::make_unique<OverlapGroup>()).get();
+    } else {
+        group = _freeGroups.back();
+        _freeGroups.pop_back();
+    }
+    group->body = body;
+    group->boundsStale = false;
+    if (body) body->overlapGroup = group;
+    return *group;
+}
+
+void OverlapWorld::Release(OverlapGroup& group) {
+    if (group.proxy) _broadphase.destroyProxy(group.proxy, nullptr);
+    group.proxy = nullptr;
+    if (group.body) group.body->overlapGroup = nullptr;
+    group.body = nullptr;
+    std::erase(_staleGroups, &group);
+    _freeGroups.push_back(&group);
 }
 
 void OverlapWorld::Add(ColliderState& state) {
-    btCollisionObject& proxy = state.overlapProxy;
-    proxy.setCollisionShape(&state.shape);
-    proxy.setUserPointer(&state);
-    proxy.forceActivationState(DISABLE_DEACTIVATION);
-    // Group and mask 0: the broadphase keeps no pairs of its own; queries choose with ShouldReport.
-    _world.addCollisionObject(&proxy, 0, 0);
-    state.inOverlapWorld = true;
+    OverlapGroup& group = GroupFor(state.body);
+    const auto at = std::lower_bound(group.members.begin(), group.members.end(), &state,
+                                     [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+    group.members.insert(at, &state);
+    const int layer = state.collider.Layer();
+    if (state.collider.IsTrigger()) group.triggerLayers |= LayerMatrix::BitOf(layer);
+    group.reachedLayers |= _layers.MaskOf(layer);
+    group.membersChanged = true;
+    MarkStale(group);
+    state.overlapGroup = &group;
 }
 
 void OverlapWorld::Remove(ColliderState& state) {
-    _world.removeCollisionObject(&state.overlapProxy);
-    state.inOverlapWorld = false;
+    OverlapGroup& group = *state.overlapGroup;
+    state.overlapGroup = nullptr;
+    std::erase(group.members, &state);
+    group.triggerLayers = group.reachedLayers = 0;
+    if (group.members.empty()) {
+        Release(group);
+        return;
+    }
+    for (const ColliderState* member : group.members) {
+        const int layer = member->collider.Layer();
+        if (member->collider.IsTrigger()) group.triggerLayers |= LayerMatrix::BitOf(layer);
+        group.reachedLayers |= _layers.MaskOf(layer);
+    }
+    group.membersChanged = true;
+    MarkStale(group);
 }
 
 void OverlapWorld::Pose(ColliderState& state, const btTransform& worldPose) {
-    state.overlapProxy.setWorldTransform(worldPose);
-    _world.updateSingleAabb(&state.overlapProxy);
+    state.worldPose = worldPose;
+    state.shape.getAabb(worldPose, state.aabbMin, state.aabbMax);
+    MarkStale(*state.overlapGroup);
 }
 
-void OverlapWorld::CollectOverlaps(ColliderState& trigger, const LayerMatrix& layers, PairSet& out) {
-    OverlapCollector collector(trigger, layers, out);
-    _world.contactTest(&trigger.overlapProxy, collector);
+void OverlapWorld::MarkStale(OverlapGroup& group) {
+    if (group.boundsStale) return;
+    group.boundsStale = true;
+    _staleGroups.push_back(&group);
+}
+
+void OverlapWorld::UpdateEntry(OverlapGroup& group) {
+    group.boundsStale = false;
+    btVector3 min = group.members.front()->aabbMin;
+    btVector3 max = group.members.front()->aabbMax;
+    for (const ColliderState* member : group.members) {
+        min.setMin(member->aabbMin);
+        max.setMax(member->aabbMax);
+    }
+    if (group.membersChanged && group.proxy) {
+        _broadphase.destroyProxy(group.proxy, nullptr);
+        group.proxy = nullptr;
+    }
+    group.membersChanged = false;
+    if (!group.proxy) {
+        // Group and mask stay open: the filter decides from the members' layers.
+        group.proxy = _broadphase.createProxy(min, max, BOX_SHAPE_PROXYTYPE, &group, -1, -1, nullptr);
+    } else {
+        _broadphase.setAabb(group.proxy, min, max, nullptr);
+    }
+}
+
+void OverlapWorld::CollectOverlaps(PairSet& out) {
+    for (OverlapGroup* group : _staleGroups) UpdateEntry(*group);
+    _staleGroups.clear();
+    _broadphase.calculateOverlappingPairs(nullptr);
+    const btBroadphasePairArray& pairs = _broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        CollectOverlaps(GroupOf(*pairs[i].m_pProxy0), GroupOf(*pairs[i].m_pProxy1), out);
+    }
+}
+
+void OverlapWorld::CollectOverlaps(const OverlapGroup& a, const OverlapGroup& b, PairSet& out) const {
+    for (ColliderState* first : a.members) {
+        const bool firstIsTrigger = first->collider.IsTrigger();
+        const int firstLayer = first->collider.Layer();
+        for (ColliderState* second : b.members) {
+            const bool secondIsTrigger = second->collider.IsTrigger();
+            if (!firstIsTrigger && !secondIsTrigger) continue;
+            if (!_layers.Collide(firstLayer, second->collider.Layer()) || !BoundsOverlap(*first, *second)) continue;
+            const bool firstQueries = firstIsTrigger && (!secondIsTrigger || first->id < second->id);
+            const bool overlap = firstQueries ? Penetrates(*first, *second) : Penetrates(*second, *first);
+            if (overlap) out.Add(ColliderPair::Of(*first, *second));
+        }
+    }
 }
 
 }  // namespace engine

@@ -28,7 +28,7 @@ ColliderPlacement PlacementFor(const Collider& collider, const BulletBody* body)
 
 PhysicsWorld::PhysicsWorld()
     : _dynamics(std::make_unique<DynamicsWorld>()),
-      _overlaps(std::make_unique<OverlapWorld>()),
+      _overlaps(std::make_unique<OverlapWorld>(_layers)),
       _triggers(std::make_unique<TriggerTracker>()),
       _touches(std::make_unique<TouchTracker>()),
       _delivery(std::make_unique<ContactDelivery>()) {}
@@ -45,6 +45,7 @@ void PhysicsWorld::Register(Collider& collider) {
     ColliderState& state = *collider._state;
     state.registered = true;
     ++state.registration;
+    state.needsPose = true;
     _colliders.push_back(&state);
     _dirty = true;
 }
@@ -52,7 +53,7 @@ void PhysicsWorld::Register(Collider& collider) {
 void PhysicsWorld::Unregister(Collider& collider) {
     ColliderState& state = *collider._state;
     Detach(state);
-    if (state.inOverlapWorld) _overlaps->Remove(state);
+    if (state.overlapGroup) _overlaps->Remove(state);
     std::erase(_colliders, &state);
     _triggers->Forget(state);
     _touches->Forget(state);
@@ -74,7 +75,9 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     }
     // Its colliders become static or join another body at the next sync.
     for (ColliderState* state : _colliders) {
-        if (state->body == &bullet) Detach(*state);
+        if (state->body != &bullet) continue;
+        if (state->overlapGroup) _overlaps->Remove(*state);
+        Detach(*state);
     }
     std::erase(_bodies, &bullet);
     body._registered = false;
@@ -86,6 +89,24 @@ void PhysicsWorld::Sync() {
     _dirty = false;
     if (_layersChanged) ApplyLayerChange();
     for (ColliderState* state : _colliders) PlaceCollider(*state);
+    RebuildChangedBodies();
+}
+
+void PhysicsWorld::SyncMoved() {
+    // Anything switched on or off, or a layer change, may re-place any collider.
+    if (_dirty) {
+        Sync();
+        return;
+    }
+    // A collider changes body only when a body or collider is switched on or off, or an object
+    // is re-parented; each of those makes the step a full Sync. A move keeps the body.
+    for (ColliderState* state : _colliders) {
+        if (state->Moved(state->collider.GetTransform())) RefitCollider(*state);
+    }
+    RebuildChangedBodies();
+}
+
+void PhysicsWorld::RebuildChangedBodies() {
     for (BulletBody* body : _bodies) {
         if (body->NeedsRebuild()) Rebuild(*body);
     }
@@ -99,11 +120,23 @@ void PhysicsWorld::PlaceCollider(ColliderState& state) {
     if (body != state.body || PlacementFor(collider, body) != state.placement) {
         Detach(state);
         Attach(state, body);
-    } else if (state.placement == ColliderPlacement::InBody &&
-               (resized || !(ColliderPoseInBody(collider, body->Owner().GetTransform()) == state.poseInBody))) {
-        body->MarkRebuild();
+        if (state.overlapGroup && state.overlapGroup->body != body) _overlaps->Remove(state);
+    } else {
+        RebuildBodyIfMovedWithin(state, resized);
     }
-    if (!state.inOverlapWorld) _overlaps->Add(state);
+    if (!state.overlapGroup) _overlaps->Add(state);
+}
+
+void PhysicsWorld::RefitCollider(ColliderState& state) {
+    Collider& collider = state.collider;
+    RebuildBodyIfMovedWithin(state, collider.FitShape(collider.GetTransform().LossyScale()));
+}
+
+void PhysicsWorld::RebuildBodyIfMovedWithin(ColliderState& state, bool resized) {
+    if (state.placement != ColliderPlacement::InBody) return;
+    if (resized || !(ColliderPoseInBody(state.collider, state.body->Owner().GetTransform()) == state.poseInBody)) {
+        state.body->MarkRebuild();
+    }
 }
 
 void PhysicsWorld::Attach(ColliderState& state, BulletBody* body) {
@@ -142,6 +175,8 @@ void PhysicsWorld::Rebuild(BulletBody& body) {
 void PhysicsWorld::ApplyLayerChange() {
     _layersChanged = false;
     for (ColliderState* state : _colliders) {
+        // The overlap groups take the layers they meet from the matrix.
+        if (state->overlapGroup) _overlaps->Remove(*state);
         if (state->placement != ColliderPlacement::Static) continue;
         _dynamics->Remove(state->staticObject);
         AddStatic(*state);
@@ -151,15 +186,14 @@ void PhysicsWorld::ApplyLayerChange() {
 
 void PhysicsWorld::Step(float deltaTime) {
     if (!(deltaTime > 0.0f)) return;
-    _dirty = true;  // transforms may have moved, scaled or re-parented any collider
-    Sync();
+    SyncMoved();
     PrepareBodies();
     const int substeps = TakeSubSteps(deltaTime);
     for (int i = 0; i < substeps; ++i) RunSubStep(i, substeps);
     if (substeps > 0) WriteBackBodies();
     PoseOverlapProxies();
     _touches->ReleaseSeparated();
-    _triggers->Update(_colliders, *_overlaps, _layers, *_delivery);
+    _triggers->Update(*_overlaps, *_delivery);
     _delivery->DeliverAll();
 }
 
@@ -173,7 +207,7 @@ void PhysicsWorld::PrepareBodies() {
         }
     }
     for (ColliderState* state : _colliders) {
-        if (state->placement == ColliderPlacement::Static) {
+        if (state->placement == ColliderPlacement::Static && state->Moved(state->collider.GetTransform())) {
             state->staticObject.setWorldTransform(ColliderWorldPose(state->collider));
         }
     }
@@ -206,7 +240,13 @@ void PhysicsWorld::WriteBackBodies() {
 }
 
 void PhysicsWorld::PoseOverlapProxies() {
-    for (ColliderState* state : _colliders) _overlaps->Pose(*state, ColliderWorldPose(state->collider));
+    for (ColliderState* state : _colliders) {
+        const Transform& transform = state->collider.GetTransform();
+        if (!state->Moved(transform)) continue;
+        _overlaps->Pose(*state, ColliderWorldPose(state->collider));
+        state->posedTransformChanges = transform.WorldChanges();
+        state->needsPose = false;
+    }
 }
 
 }  // namespace engine

@@ -7,9 +7,9 @@
 // of a solid pair) are delivered, exits first, in the creation order of the colliders.
 //
 // In Bullet, each rigid body is one body whose compound shape holds its solid colliders, and a
-// solid collider without a body is a static object. Separately, every collider has a proxy in a
-// collision world of its own, posed from its transform after the step, against which triggers
-// are tested exactly.
+// solid collider without a body is a static object. Separately, every collider is posed in an
+// overlap world of its own after the step, where triggers are tested exactly. Colliders are
+// re-placed and re-posed only when their transforms (or their shapes) changed.
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +48,9 @@ public:
     void SetLayerCollision(int a, int b, bool collide);
     [[nodiscard]] bool LayersCollide(int a, int b) const { return _layers.Collide(a, b); }
 
+    /// An object was re-parented: its colliders may belong to another body from the next step.
+    void HierarchyChanged() { _dirty = true; }
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -58,10 +61,18 @@ private:
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
     void MarkDirty() { _dirty = true; }
-    /// Brings Bullet up to date with the colliders and bodies; cheap when nothing changed.
+    /// Brings Bullet up to date after colliders or bodies were switched on or off, or changed;
+    /// nothing when none was.
     void Sync();
+    /// At the start of a step: as Sync, and re-places the colliders whose transforms moved.
+    void SyncMoved();
+    void RebuildChangedBodies();
 
     void PlaceCollider(ColliderState& state);
+    /// A collider that moved but kept its body: its shape follows the scale, and its body is
+    /// rebuilt when the collider moved within it.
+    void RefitCollider(ColliderState& state);
+    void RebuildBodyIfMovedWithin(ColliderState& state, bool resized);
     void Attach(ColliderState& state, BulletBody* body);
     void Detach(ColliderState& state);
     void AddStatic(ColliderState& state);

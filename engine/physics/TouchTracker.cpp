@@ -34,12 +34,9 @@ Vector3 VelocityOf(const ColliderState& state) {
     return state.body ? ToEngine(state.body->VelocityBeforeStep()) : Vector3(0.0f);
 }
 
-bool WithinReach(const btCollisionObject& a, const btCollisionObject& b, btScalar reach) {
-    btVector3 minA, maxA, minB, maxB;
-    a.getCollisionShape()->getAabb(a.getWorldTransform(), minA, maxA);
-    b.getCollisionShape()->getAabb(b.getWorldTransform(), minB, maxB);
+bool WithinReach(const ColliderState& a, const ColliderState& b, btScalar reach) {
     const btVector3 margin(reach, reach, reach);
-    return TestAabbAgainstAabb2(minA - margin, maxA + margin, minB, maxB);
+    return TestAabbAgainstAabb2(a.aabbMin - margin, a.aabbMax + margin, b.aabbMin, b.aabbMax);
 }
 
 }  // namespace
@@ -63,7 +60,7 @@ void TouchTracker::CollectEnters(btDispatcher& dispatcher, int substep, ContactD
 
 void TouchTracker::ReleaseSeparated() {
     _touching.RemoveIf([](const ColliderPair& pair) {
-        return !WithinReach(pair.first->overlapProxy, pair.second->overlapProxy, ReleaseDistance);
+        return !WithinReach(*pair.first, *pair.second, ReleaseDistance);
     });
 }
 

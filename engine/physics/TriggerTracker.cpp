@@ -1,17 +1,13 @@
 #include "engine/physics/TriggerTracker.h"
 
-#include "engine/physics/Collider.h"
 #include "engine/physics/ContactDelivery.h"
 #include "engine/physics/OverlapWorld.h"
 
 namespace engine {
 
-void TriggerTracker::Update(const std::vector<ColliderState*>& colliders, OverlapWorld& overlaps,
-                            const LayerMatrix& layers, ContactDelivery& delivery) {
+void TriggerTracker::Update(OverlapWorld& overlaps, ContactDelivery& delivery) {
     _current.Clear();
-    for (ColliderState* state : colliders) {
-        if (state->collider.IsTrigger()) overlaps.CollectOverlaps(*state, layers, _current);
-    }
+    overlaps.CollectOverlaps(_current);
     _current.Normalise();
 
     // Both sets are sorted: one merge pass finds what ended and what began.

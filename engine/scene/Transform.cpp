@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
@@ -12,26 +13,37 @@ namespace engine {
 
 Transform::~Transform() {
     DetachFromParent();
-    for (Transform* child : _children) child->_parent = nullptr;
+    for (Transform* child : _children) {
+        child->_parent = nullptr;
+        child->MarkWorldStale();
+    }
 }
 
-Vector3 Transform::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+void Transform::MarkWorldStale() {
+    ++_worldChanges;
+    if (_worldStale) return;
+    _worldStale = true;
+    for (Transform* child : _children) child->MarkWorldStale();
+}
+
+void Transform::RefreshWorld() const {
+    if (_parent) {
+        const WorldPose& parent = _parent->World();
+        _world = {_parent->TransformPoint(_localPosition), parent.rotation * _localRotation,
+                  parent.scale * _localScale};
+    } else {
+        _world = {_localPosition, _localRotation, _localScale};
+    }
+    _worldStale = false;
 }
 
 void Transform::SetPosition(const Vector3& worldPosition) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition;
-}
-
-Quaternion Transform::Rotation() const {
-    return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 void Transform::SetRotation(const Quaternion& worldRotation) {
-    _localRotation = _parent ? glm::normalize(glm::inverse(_parent->Rotation()) * worldRotation) : worldRotation;
+    SetLocalRotation(_parent ? glm::normalize(glm::inverse(_parent->Rotation()) * worldRotation) : worldRotation);
 }
-
-Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
 
 void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation) {
     SetPosition(worldPosition);
@@ -80,13 +92,15 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    MarkWorldStale();
     if (keepWorldPose) {
         SetPositionAndRotation(worldPosition, worldRotation);
         const Vector3 parentScale = parent ? parent->LossyScale() : Vectors::One;
-        _localScale = Vector3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
+        SetLocalScale(Vector3(parentScale.x != 0.0f ? worldScale.x / parentScale.x : worldScale.x,
                               parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
-                              parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z);
+                              parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z));
     }
+    GetScene().GetPhysics().HierarchyChanged();
     GetScene().RefreshActivation(GetGameObject());
 }
 

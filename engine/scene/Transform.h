@@ -1,6 +1,12 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, and the hierarchy.
+//
+// The world pose is cached: a change to a local value (or the parent) marks the transform and
+// everything below it stale, and the next read recomputes it from the locals up the chain, with
+// the same arithmetic as walking the chain every time, so cached values are bit-for-bit the same.
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -14,18 +20,18 @@ public:
     ~Transform() override;
 
     [[nodiscard]] const Vector3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& position) { _localPosition = position; }
+    void SetLocalPosition(const Vector3& position) { Change(_localPosition, position); }
     [[nodiscard]] const Quaternion& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& rotation) { _localRotation = rotation; }
+    void SetLocalRotation(const Quaternion& rotation) { Change(_localRotation, rotation); }
     [[nodiscard]] const Vector3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& scale) { _localScale = scale; }
+    void SetLocalScale(const Vector3& scale) { Change(_localScale, scale); }
 
-    [[nodiscard]] Vector3 Position() const;
+    [[nodiscard]] Vector3 Position() const { return World().position; }
     void SetPosition(const Vector3& worldPosition);
-    [[nodiscard]] Quaternion Rotation() const;
+    [[nodiscard]] Quaternion Rotation() const { return World().rotation; }
     void SetRotation(const Quaternion& worldRotation);
     /// World scale, ignoring any skew that rotated parents with uneven scale would give.
-    [[nodiscard]] Vector3 LossyScale() const;
+    [[nodiscard]] Vector3 LossyScale() const { return World().scale; }
     void SetPositionAndRotation(const Vector3& worldPosition, const Quaternion& worldRotation);
 
     [[nodiscard]] Vector3 Forward() const { return Rotation() * Vectors::Forward; }
@@ -44,7 +50,32 @@ public:
     [[nodiscard]] const std::vector<Transform*>& Children() const { return _children; }
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
+    /// Grows whenever the world pose may have changed (a local value of this transform or of an
+    /// ancestor, or the parent): whoever mirrors the pose compares it with the count it last saw.
+    [[nodiscard]] std::uint32_t WorldChanges() const { return _worldChanges; }
+
 private:
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+
+    template <class Value>
+    void Change(Value& local, const Value& value) {
+        // Bit for bit: -0 and 0 compare equal but may not compute the same downstream.
+        if (std::memcmp(&local, &value, sizeof(Value)) == 0) return;
+        local = value;
+        MarkWorldStale();
+    }
+    /// Stale transforms have only stale descendants (a read refreshes the ancestors first), so
+    /// marking stops where it meets one.
+    void MarkWorldStale();
+    [[nodiscard]] const WorldPose& World() const {
+        if (_worldStale) RefreshWorld();
+        return _world;
+    }
+    void RefreshWorld() const;
     void DetachFromParent();
 
     Vector3 _localPosition = Vectors::Zero;
@@ -52,6 +83,9 @@ private:
     Vector3 _localScale = Vectors::One;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable WorldPose _world{Vectors::Zero, IdentityRotation(), Vectors::One};
+    mutable bool _worldStale = false;
+    std::uint32_t _worldChanges = 0;
 };
 
 }  // namespace engine

@@ -80,8 +80,7 @@ void GameController::CreateGame(bool atLaunch) {
 
     ReportControlTypeOnFirstRun();
 
-    const int levelIndex = GetScene().GetService<engine::Prefs>().GetInt(PrefsKeys::LEVEL_INDEX, 0);
-    _level = _levelsManager->CreateLevel(levelIndex);
+    _level = _levelsManager->CreateLevel(RepairedLevelIndex());
     if (!_level) return;
 
     const std::string& controlType = _playerController->ControlType();
@@ -133,4 +132,15 @@ void GameController::ReportControlTypeOnFirstRun() {
     const std::string& controlType = _controlType->Value();
     prefs.SetString(PrefsKeys::CONTROL_TYPE, controlType);
     GameEvents::OnControlTypeConfigured.Raise(controlType);
+}
+
+int GameController::RepairedLevelIndex() {
+    engine::Prefs& prefs = GetScene().GetService<engine::Prefs>();
+    const int levelIndex = prefs.GetInt(PrefsKeys::LEVEL_INDEX, 0);
+    if (levelIndex >= 0) return levelIndex;
+    engine::Log::Warning("GameController: the stored level index (\"" + PrefsKeys::LEVEL_INDEX + "\") is " +
+                         std::to_string(levelIndex) +
+                         ", which names no level; the store was damaged, so play starts over from the first level");
+    prefs.SetInt(PrefsKeys::LEVEL_INDEX, 0);
+    return 0;
 }

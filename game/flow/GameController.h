@@ -71,6 +71,10 @@ private:
     [[nodiscard]] const PlayerControllerTemplate* ChoosePlayerControllerTemplate(const std::string& controlType) const;
     [[nodiscard]] const PlayerControllerTemplate* FindPlayerControllerTemplate(const std::string& controlType) const;
     void ReportControlTypeOnFirstRun();
+    /// The stored level index. A negative one names no level (a damaged store): it is warned
+    /// about and stored as 0, so the level, its label, its traffic and every later reader agree
+    /// on the first level.
+    [[nodiscard]] int RepairedLevelIndex();
 
     engine::Ref<LevelsManager> _levelsManager;
     engine::Ref<PlayerCarsController> _playerCarsController;

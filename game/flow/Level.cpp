@@ -6,6 +6,7 @@
 #include "engine/media/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
+#include "game/common/StoredCounter.h"
 #include "game/flow/FinishLevelSceneSettings.h"
 #include "game/flow/GUIManager.h"
 #include "game/flow/GameEvents.h"
@@ -19,10 +20,6 @@
 
 namespace {
 
-/// How far past the car's stop point the finish object stands, along the road.
-constexpr float kFinishObjectBeyondStop = 10.0f;
-/// How far the finish object stands to the safe-lane side of the road's centre.
-constexpr float kFinishObjectSideOffset = 8.0f;
 constexpr float kFinishObjectHeight = 1.55f;
 /// Coasting factor past which the car parks.
 constexpr float kParkingFactor = 0.95f;
@@ -194,7 +191,7 @@ engine::Routine Level::FinishLevelCoroutine() {
     // unclaimed reward) is committed as one, so a kill cannot keep one without the others.
     engine::Prefs::Transaction finish(prefs);
     GameEvents::OnLevelFinished.Raise(this);
-    prefs.SetInt(PrefsKeys::LEVEL_INDEX, prefs.GetInt(PrefsKeys::LEVEL_INDEX, 0) + 1);
+    IncrementStoredCounter(prefs, PrefsKeys::LEVEL_INDEX);
     GUIManager::Instance().ShowScreen(ScreenTypes::Result, &resultInfo);
     finish.Commit();
 }

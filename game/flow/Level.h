@@ -34,6 +34,11 @@ class Level : public engine::Component {
     template <class, class> friend struct engine::Authoring;
 
 public:
+    /// How far past the car's stop point the finish object stands, along the road.
+    static constexpr float kFinishObjectBeyondStop = 10.0f;
+    /// How far the finish object stands to the safe-lane side of the road's centre.
+    static constexpr float kFinishObjectSideOffset = 8.0f;
+
     /// The drive begins (the movement model, the parked traffic and the generator start).
     engine::Event<> OnLevelStarted;
     /// Progress after every distance report; not clamped (above 1 during the finish).

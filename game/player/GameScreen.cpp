@@ -1,5 +1,7 @@
 #include "game/player/GameScreen.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -15,11 +17,16 @@ void SetShown(const engine::Ref<engine::GameObject>& overlay, bool shown) {
 }  // namespace
 
 void GameScreen::OnPointerDown(const engine::PointerEventData& eventData) {
+    ++_heldPointerCount;
     OnActivityChanged.Raise(true);
     OnPointerDowned.Raise(eventData);
 }
 
-void GameScreen::OnPointerUp(const engine::PointerEventData& /*eventData*/) { OnActivityChanged.Raise(false); }
+void GameScreen::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
+    // A finger held since before the screen was last shown is lifted without having been counted.
+    _heldPointerCount = std::max(_heldPointerCount - 1, 0);
+    OnActivityChanged.Raise(false);
+}
 
 void GameScreen::OnDrag(const engine::PointerEventData& eventData) { OnDragged.Raise(eventData); }
 
@@ -46,6 +53,10 @@ void GameScreen::OnDisable() {
     TutorialEvents::OnOvertakeFinished.Unsubscribe<&GameScreen::Tutorial_OnOvertakeFinished>(this);
     TutorialEvents::OnTutorialFinished.Unsubscribe<&GameScreen::Tutorial_OnTutorialFinished>(this);
     GameEvents::OnTutorialActivityChanged.Unsubscribe<&GameScreen::OnTutorialActivityChanged>(this);
+
+    if (_heldPointerCount == 0) return;
+    _heldPointerCount = 0;
+    OnActivityChanged.Raise(false);
 }
 
 void GameScreen::Tutorial_OnOvertakeStarted() { SetImageShown(false); }

@@ -24,7 +24,9 @@ class GameScreen : public GUIScreen,
     template <class, class> friend struct engine::Authoring;
 
 public:
-    /// Finger down (true) or up (false). Pointers are not counted: lifting any finger is "up".
+    /// Finger down (true) or up (false). Lifting any finger is "up"; so is switching the screen
+    /// off while a finger that went down on it is still held, since its release cannot reach a
+    /// screen that is off and the hold would otherwise outlive the drive.
     static inline engine::Event<bool> OnActivityChanged;
     /// Each drag notification of a pointer that went down on the screen; read its drag delta.
     static inline engine::Event<const engine::PointerEventData&> OnDragged;
@@ -44,6 +46,7 @@ public:
 protected:
     /// Follows the tutorial and hint events, hides the three overlays, sets the hold message.
     void OnEnable() override;
+    /// Stops following the overlay events, and ends a hold still in progress.
     void OnDisable() override;
 
 private:
@@ -61,4 +64,6 @@ private:
     engine::Ref<engine::GameObject> _fingerTutorial;
     engine::Ref<engine::GameObject> _generalTutorial;
     engine::Ref<engine::Text> _tutorialMessage;
+    /// Fingers that went down on the screen and have not been lifted while it was shown.
+    int _heldPointerCount = 0;
 };

@@ -115,6 +115,9 @@ void PlayerMovementControllerTutorial::Update() {
     } else if (_currentTutorialState == TutorialState::Overtake && !_triggeredCar) {
         _currentTutorialState = TutorialState::OvertakeFinish;
         TutorialEvents::OnOvertakeFinished.Raise();
+        // The first press's speed-up may still be running; left alone it would undo the freeze
+        // later in this very frame.
+        StopChangeTimeScale();
         GetTime().SetTimeScale(kFrozenTimeScale);
     }
 }

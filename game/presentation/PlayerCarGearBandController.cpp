@@ -23,8 +23,6 @@ void PlayerCarGearBandController::Initialize(PlayerCar& playerCar, Level& /*leve
     FindOutput(playerCar);
     if (const std::optional<float> current = OutputValue()) _target = *current;
 
-    _maxSpeed = movement ? movement->MaxSpeed() : 0.0f;
-
     const auto& settings = playerCar.MovementSettings();
     assert(settings && !settings->GearInfos().empty() && "a player car without gears");
     _minimum = Band(settings->GearInfos().front()).minimum;
@@ -63,7 +61,8 @@ void PlayerCarGearBandController::_playerMovementController_OnAccelerationActivi
 
 engine::Routine PlayerCarGearBandController::ReduceCoroutine() {
     while (const PlayerMovementController* movement = _playerMovementController.Get()) {
-        _target = engine::Lerp(_minimum, _maximum, SpeedRatio(movement->Speed(), _maxSpeed));
+        // The top speed in force: the running level's, with the upgrades its start applied.
+        _target = engine::Lerp(_minimum, _maximum, SpeedRatio(movement->Speed(), movement->MaxSpeed()));
         co_await engine::NextFrame{};
     }
 }

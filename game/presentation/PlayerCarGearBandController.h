@@ -22,8 +22,8 @@ class PlayerMovementController;
 class PlayerCarGearBandController : public engine::Component, public IPlayerComponent {
 public:
     /// Follows the movement model on this object, takes the output from the car and aims at its
-    /// current value (so nothing changes before the first event), reads the top speed and the
-    /// range from the first gear's minimum to the last gear's maximum.
+    /// current value (so nothing changes before the first event), and takes the range from the
+    /// first gear's minimum to the last gear's maximum.
     void Initialize(PlayerCar& playerCar, Level& level) override;
     /// Unsubscribes from the movement model. A running reduce routine goes on: it keeps
     /// re-targeting until the next change of acceleration activity stops it.
@@ -58,15 +58,14 @@ private:
 
     void _playerMovementController_OnGearUpdated(const GearInfo& gear, float factor);
     void _playerMovementController_OnAccelerationActivityChanged(bool isActive);
-    /// Every frame until stopped: the target from the speed across the whole range.
+    /// Every frame until stopped: the target from the speed's share of the movement model's
+    /// current top speed, across the whole range.
     engine::Routine ReduceCoroutine();
 
     CurveInput _curveInput;
     engine::Ref<PlayerMovementController> _playerMovementController;
     float _minimum = 0.0f;
     float _maximum = 0.0f;
-    /// The movement model's top speed at initialisation; 0 before its first level start.
-    float _maxSpeed = 0.0f;
     engine::RoutineHandle _reduceCoroutine;
     float _refVelocity = 0.0f;
     float _target = 0.0f;

@@ -8,9 +8,9 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/common/SaturatingInt.h"
 #include "game/flow/GameEvents.h"
 #include "game/progression/IPlayerUpgrade.h"
-#include "game/progression/SaturatingInt.h"
 #include "game/progression/SoftCurrency.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/core/ShortestNumber.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/Prefs.h"
+#include "game/common/StoredCounter.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/PrefsKeys.h"
 #include "game/progression/IPlayerUpgrade.h"
@@ -153,9 +154,7 @@ void GameAnalyticsController::SendLevelEvent(const std::string& key) {
 
 void GameAnalyticsController::SendCounterEvent(const std::string& key, const std::string& counterKey,
                                                const std::string& countParameter) {
-    engine::Prefs& prefs = GetScene().GetService<engine::Prefs>();
-    const int count = prefs.GetInt(counterKey, 0) + 1;
-    prefs.SetInt(counterKey, count);
+    const int count = IncrementStoredCounter(GetScene().GetService<engine::Prefs>(), counterKey);
     SendEvent(key, {{countParameter, count}});
 }
 
@@ -171,14 +170,15 @@ void GameAnalyticsController::CheckRetention() {
         StartRetention(today);
         return;
     }
-    const std::optional<LocalTicks> firstRun = ParseDateTicks(prefs.GetString(PrefsKeys::FIRST_RUN_DATE));
+    std::optional<LocalTicks> firstRun = ParseDateTicks(prefs.GetString(PrefsKeys::FIRST_RUN_DATE));
     if (!firstRun) {
-        // Only a hand-edited store gets here. The first run's day is lost, so counting starts again.
+        // Only a hand-edited store gets here. The first run's day is lost, so counting starts again
+        // from today; the days reported already stay reported, so none is sent twice.
         engine::Log::Warning(
             "GameAnalyticsController: the stored \"first_run_date\" is not a date tick count; retention now "
-            "counts from today as on a first run.");
-        StartRetention(today);
-        return;
+            "counts from today, and only days beyond the last one reported are sent.");
+        prefs.SetString(PrefsKeys::FIRST_RUN_DATE, FormatDateTicks(today));
+        firstRun = today;
     }
     const int lastReportedDay = prefs.GetInt(PrefsKeys::LAST_RETENTION_DAY, 0);
     // Truncated towards zero; a clock set back before the first run gives a day below any reported.

@@ -4,11 +4,11 @@
 #include "game/services/RemoteConfig.h"
 #include "sdk/remote/RemoteSettingsService.h"
 
-void RemoteSettingsController::OnEnable() {
+void RemoteSettingsController::Awake() {
     auto& remoteSettings = GetScene().GetService<sdk::RemoteSettingsService>();
     for (const auto& config : _configs) config->Enable(remoteSettings);
 }
 
-void RemoteSettingsController::OnDisable() {
+void RemoteSettingsController::OnDestroy() {
     for (const auto& config : _configs) config->Disable();
 }

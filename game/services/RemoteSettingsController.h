@@ -1,7 +1,8 @@
 #pragma once
-// Keeps the game's remote tunables current: while enabled, every listed config follows the
-// scene's remote settings service. It sits in the main scene, enabled from the first frame, so
-// the values are there before the first level attempt is built.
+// Keeps the game's remote tunables current: from the moment it wakes until it is destroyed, every
+// listed config follows the scene's remote settings service, whether or not the controller is
+// enabled. It sits in the main scene, awake from the first frame, so the values are there before
+// the first level attempt is built.
 
 #include <memory>
 #include <vector>
@@ -16,9 +17,9 @@ class RemoteSettingsController : public engine::Component {
 
 protected:
     /// Enables every config with the scene's sdk::RemoteSettingsService.
-    void OnEnable() override;
+    void Awake() override;
     /// Disables every config; their last values stay.
-    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     std::vector<std::shared_ptr<RemoteConfig>> _configs;

@@ -82,6 +82,14 @@ void TrafficCar::Update() {
     OnUpdated.Raise(deltaTime);
 }
 
+bool TrafficCar::HasLeftRoad() const {
+    return _isMoving && _roadPath && (_travelledDistance < 0.0f || _travelledDistance > _roadPath->Length());
+}
+
+bool TrafficCar::IsOncomingBehind(float distance) const {
+    return _isMoving && _speed < 0.0f && _travelledDistance < distance;
+}
+
 void TrafficCar::OnEnable() {
     if (_collisionDetector) {
         _collisionDetector->OnTriggerEnterDetected.Subscribe<&TrafficCar::_collisionDetector_OnTriggerEnterDetected>(

@@ -60,6 +60,12 @@ public:
     [[nodiscard]] engine::Transform* MaxTransformPosition() const { return _maxTransformPosition.Get(); }
     [[nodiscard]] bool IsMoving() const { return _isMoving; }
     void SetIsMoving(bool isMoving) { _isMoving = isMoving; }
+    /// Still driving, but past either end of the road, where it would only pile up at the end point.
+    [[nodiscard]] bool HasLeftRoad() const;
+    /// Oncoming, still driving, and below the road distance `distance`.
+    [[nodiscard]] bool IsOncomingBehind(float distance) const;
+    /// The player crashed into it: knocked away, its chain reaction blows up the cars it meets.
+    [[nodiscard]] bool WasHitByPlayer() const { return _isExploded; }
 
 protected:
     /// While moving: advances by the speed, places the car, raises OnUpdated.

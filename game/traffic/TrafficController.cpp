@@ -1,5 +1,7 @@
 #include "game/traffic/TrafficController.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "game/traffic/TrafficCar.h"
@@ -15,6 +17,30 @@ void TrafficController::GenerateTraffic(Level& level) {
 }
 
 void TrafficController::AddCreatedTraffic(TrafficCar& trafficCar) { _createdTraffic.emplace_back(trafficCar); }
+
+namespace {
+/// Farther along the road than a traffic car's volumes reach from its root, or a car the player
+/// knocked away lies from where it was hit.
+constexpr float kOutOfPlayMargin = 50.0f;
+}  // namespace
+
+void TrafficController::RetireTrafficOutOfPlay(float playerDistance) {
+    // Oncoming cars drive towards the road's start: past the player and past every car the
+    // player knocked away (whose chain reaction still blows up what runs into it), they meet
+    // nothing any more.
+    float lastMeeting = playerDistance;
+    for (const engine::Ref<TrafficCar>& trafficCar : _createdTraffic) {
+        if (trafficCar && trafficCar->WasHitByPlayer()) {
+            lastMeeting = std::min(lastMeeting, trafficCar->TravelledDistance());
+        }
+    }
+    for (const engine::Ref<TrafficCar>& trafficCar : _createdTraffic) {
+        if (!trafficCar) continue;
+        if (trafficCar->HasLeftRoad() || trafficCar->IsOncomingBehind(lastMeeting - kOutOfPlayMargin)) {
+            GetScene().Destroy(&trafficCar->GetGameObject());
+        }
+    }
+}
 
 void TrafficController::Clear() {
     for (const engine::Ref<TrafficCar>& trafficCar : _createdTraffic) {

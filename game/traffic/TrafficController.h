@@ -32,6 +32,10 @@ public:
     void AddCreatedTraffic(TrafficCar& trafficCar);
     /// Destroys every created car that still exists, stops the generator, empties the list.
     void Clear();
+    /// Destroys the cars out of play: those that drove off the road, and the oncoming ones that
+    /// have left the player (at road distance `playerDistance`) and every car the player hit
+    /// far enough behind that nothing can meet them any more.
+    void RetireTrafficOutOfPlay(float playerDistance);
 
 private:
     std::vector<const engine::Template*> _trafficCarPrefabs;

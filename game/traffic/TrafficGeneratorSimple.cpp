@@ -74,6 +74,7 @@ void TrafficGeneratorSimple::GenerateTraffic(Level& level) {
 void TrafficGeneratorSimple::Update() {
     // The level and the player go with their attempt; without them there is nowhere to send cars.
     if (!_isGenerationAvailable || !_level || !_playerMovementController) return;
+    _trafficController->RetireTrafficOutOfPlay(_playerMovementController->TravelledDistance());
     if (_currentTime < _timeToGereateOpposite) {
         _currentTime += GetTime().DeltaTime();
         return;

@@ -28,8 +28,8 @@ public:
     void GenerateTraffic(Level& level) override;
 
 protected:
-    /// While generation is available: counts the scaled time and sends an oncoming car when the
-    /// delay is up.
+    /// While generation is available: retires the traffic out of play, counts the scaled time and
+    /// sends an oncoming car when the delay is up.
     void Update() override;
     /// Ends the subscription to the level's start if the level outlives the generator.
     void OnDestroy() override;

@@ -11,12 +11,16 @@
 #include "GameProcess.h"
 #include "engine/store/Prefs.h"
 #include "support/GameTestScene.h"
+#include "support/NamedCases.h"
 
 namespace app_tests {
 namespace {
 
+using testing_support::PrintTo;
+
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing::Not;
 
 class CommandLineTest : public testing::Test {
 protected:
@@ -38,7 +42,6 @@ struct ScriptErrorCase {
     const char* script;
     int line;
     const char* message;
-    friend void PrintTo(const ScriptErrorCase& error, std::ostream* out) { *out << error.name; }
 };
 
 /// "/0" for each array below the 64 that may nest.
@@ -87,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptErrorCase{"NumberTooLargeForADouble", "{\"wait\": 1e400}\n", 1, "malformed JSON: number overflow"},
         ScriptErrorCase{"NestedTooDeep", kDeeplyNestedStep.c_str(), 1,
                         kDeeplyNestedStepProblem.c_str()}),
-    [](const testing::TestParamInfo<ScriptErrorCase>& info) { return info.param.name; });
+    testing_support::CaseName{});
 
 TEST_F(CommandLineTest, WaitForOutOfTimeExitsWithThree) {
     const GameOutput output = RunScript("{\"wait_frames\": 1}\n{\"wait_for\": {\"screen\": \"Result\"}, \"timeout\": 0.5}\n");
@@ -107,6 +110,67 @@ TEST_F(CommandLineTest, CheckContentPassesTheShippedContentAndFailsABrokenCopy) 
     EXPECT_EQ(output.exitCode, 2);
     EXPECT_THAT(output.errors, HasSubstr(victim.filename().string()));
     EXPECT_THAT(output.errors, HasSubstr("malformed JSON"));
+}
+
+TEST_F(CommandLineTest, CheckContentWarnsOfUnlistedLevelsAndListsTheLevelsOnRequest) {
+    const fs::path content = Scratch() / "content";
+    fs::copy(PL_SHIPPED_CONTENT_DIR, content, fs::copy_options::recursive);
+    fs::copy_file(content / "levels" / "level_1.json", content / "levels" / "level_draft.json");
+
+    const GameOutput output = RunGame({"check-content", content.string(), "--levels"}, Scratch());
+    EXPECT_EQ(output.exitCode, 0) << "an unlisted level is only a warning";
+    EXPECT_THAT(output.errors, HasSubstr("level_draft.json: warning: game.json does not list this level"));
+    EXPECT_THAT(output.out, HasSubstr("with 1 warning(s)"));
+    EXPECT_THAT(output.out, testing::ContainsRegex("level_0 +811\\.3 +20\\.0 +690\\.0 +121\\.3 +715\\.0 +96\\.3 +190\\.0 at"));
+    EXPECT_THAT(output.out, HasSubstr("vs 10.0"));
+    EXPECT_THAT(output.out, Not(HasSubstr("level_draft ")));
+}
+
+TEST_F(CommandLineTest, CheckContentRefusesABendTighterThanTheRoadNamingItsAnchors) {
+    const fs::path content = Scratch() / "content";
+    fs::copy(PL_SHIPPED_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path level = content / "levels" / "level_0.json";
+    std::string text = ReadFile(level);
+    const std::string bend = "{\"position\": [28, 0, 320]}";
+    text.replace(text.find(bend), bend.size(), "{\"position\": [0, 0, 168]}, {\"position\": [-8, 0, 164]}");
+    WriteFile(level, text);
+
+    const GameOutput output = RunGame({"check-content", content.string(), "--levels"}, Scratch());
+    EXPECT_EQ(output.exitCode, 2);
+    EXPECT_THAT(output.errors, HasSubstr("level_0.json"));
+    EXPECT_THAT(output.errors, testing::ContainsRegex("between anchors [0-9] and [0-9]"));
+    EXPECT_THAT(output.errors, HasSubstr("tighter than its half-width of 10"));
+    EXPECT_THAT(output.out, Not(HasSubstr("Levels in play order")));
+}
+
+TEST_F(CommandLineTest, PreviewDrawsTheLevelTheSeedLaysOutAsPngOrSvg) {
+    const auto preview = [this](const std::string& file, const std::string& seed) {
+        const fs::path out = Scratch() / file;
+        EXPECT_EQ(RunGame({"preview", "level_2", "--out", out.string(), "--seed", seed}, Scratch()).exitCode, 0);
+        return ReadFile(out);
+    };
+    const std::string first = preview("first.svg", "5");
+    EXPECT_THAT(first, HasSubstr("level_2"));
+    EXPECT_THAT(first, HasSubstr("seed 5"));
+    EXPECT_EQ(preview("again.svg", "5"), first) << "a seed always lays out the same traffic";
+    EXPECT_NE(preview("other.svg", "6"), first);
+    EXPECT_EQ(preview("picture.png", "5").substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(CommandLineTest, PreviewRefusesAnUnknownLevelOrPictureKind) {
+    const struct {
+        std::string level, out, message;
+    } cases[] = {
+        {"level_99", "a.png", "no level \"level_99\" in the content; the levels are level_0, level_1"},
+        {"level_2", "a.jpg", "the picture is written as .png or .svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level + " " + c.out);
+        const GameOutput output = RunGame({"preview", c.level, "--out", (Scratch() / c.out).string()}, Scratch());
+        EXPECT_EQ(output.exitCode, 2);
+        EXPECT_THAT(output.errors, HasSubstr(c.message));
+        EXPECT_FALSE(fs::exists(Scratch() / c.out));
+    }
 }
 
 TEST_F(CommandLineTest, AdNetworkSettingsOutOfRangeOrAnUnknownModeExitWithTwo) {

@@ -6,8 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "authoring/ContentLibrary.h"
+#include "engine/math/Math.h"
+#include "game/progression/PlayerUpgradeSettingsIncome.h"
 #include "support/GameTestScene.h"
 
 namespace {
@@ -30,14 +33,17 @@ struct BrokenContent {
 
 json ReadJson(const std::filesystem::path& path) { return json::parse(std::ifstream(path)); }
 
-void Break(const std::filesystem::path& contentDir, const BrokenContent& broken) {
-    const std::filesystem::path file = contentDir / broken.file;
+/// Replaces the JSON at `pointer` in `file` by `value`.
+void Overwrite(const std::filesystem::path& file, const char* pointer, const json& value) {
     json document = ReadJson(file);
-    const json value = broken.fixture
-                           ? ReadJson(std::filesystem::path(PL_TEST_FIXTURES_DIR) / "authoring" / broken.fixture)
-                           : json::parse(broken.value);
-    document[json::json_pointer(broken.pointer)] = value;
+    document[json::json_pointer(pointer)] = value;
     std::ofstream(file) << document.dump(2);
+}
+
+void Break(const std::filesystem::path& contentDir, const BrokenContent& broken) {
+    Overwrite(contentDir / broken.file, broken.pointer,
+              broken.fixture ? ReadJson(std::filesystem::path(PL_TEST_FIXTURES_DIR) / "authoring" / broken.fixture)
+                             : json::parse(broken.value));
 }
 
 std::string Replace(std::string text, std::string_view placeholder, const std::string& by) {
@@ -55,6 +61,60 @@ TEST(LoadContentTest, ShippedContentIsClean) {
     EXPECT_NE(content, nullptr);
 }
 
+TEST(LoadContentTest, MoneyValuesKeepEveryDigitTheyAreWrittenWith) {
+    // 1.3 and 1.9 are not exact in binary, and 16777217 is the first whole number a float cannot
+    // hold: read any narrower than double, the rewards and prices come out one coin short.
+    testing_support::TemporaryDirectory directory;
+    const std::filesystem::path contentDir = directory.Path() / "content";
+    std::filesystem::copy(PL_SHIPPED_CONTENT_DIR, contentDir, std::filesystem::copy_options::recursive);
+    for (const char* table : {"upgrades/speed.json", "upgrades/acceleration.json", "upgrades/income.json"}) {
+        Overwrite(contentDir / table, "/levels/1/price", json::parse("16777217"));
+    }
+    Overwrite(contentDir / "upgrades/income.json", "/levels/3/incomeCoeff", json::parse("1.3"));
+    Overwrite(contentDir / "upgrades/income.json", "/levels/7/incomeCoeff", json::parse("1.9"));
+
+    engine::ContentReport report;
+    const auto content = authoring::LoadContent(contentDir, report);
+    ASSERT_NE(content, nullptr) << report.Format();
+    for (const auto& table : content->UpgradeSettings()) {
+        SCOPED_TRACE(table->TypeName());
+        EXPECT_EQ(table->GetPrice(1), 16777217.0);
+        if (const auto* income = dynamic_cast<const PlayerUpgradeSettingsIncome*>(table.get())) {
+            EXPECT_EQ(income->GetIncomeCoeff(4), 1.3);
+            EXPECT_EQ(income->GetIncomeCoeff(8), 1.9);
+        }
+    }
+}
+
+engine::Quaternion Rotation(const json& pose) {
+    return engine::Euler(pose.at("rotation")[0], pose.at("rotation")[1], pose.at("rotation")[2]);
+}
+
+TEST(LoadContentTest, ShippedCameraMovesTurnTheShortWay) {
+    // Camera moves blend rotations as written: ends in opposite hemispheres swing the long way.
+    const std::filesystem::path contentDir = PL_SHIPPED_CONTENT_DIR;
+    std::vector<engine::Quaternion> drivingViews;
+    for (const auto& car : std::filesystem::directory_iterator(contentDir / "cars")) {
+        const json document = ReadJson(car.path());
+        for (const json& object : document.at("objects")) {
+            if (object.at("name") == "Camera") drivingViews.push_back(Rotation(object));
+        }
+    }
+    ASSERT_FALSE(drivingViews.empty());
+    for (const auto& level : std::filesystem::directory_iterator(contentDir / "levels")) {
+        SCOPED_TRACE(level.path().filename().string());
+        const json document = ReadJson(level.path());
+        const engine::Quaternion start = Rotation(document.at("startScene").at("startCameraTransform"));
+        const engine::Quaternion end = Rotation(document.at("finishScene").at("endCameraTransform"));
+        const engine::Quaternion finish = Rotation(document.at("finishScene").at("finishCameraTransform"));
+        for (const engine::Quaternion& driving : drivingViews) {
+            EXPECT_GT(glm::dot(start, driving), 0.0f) << "start view to driving";
+            EXPECT_GT(glm::dot(driving, end), 0.0f) << "driving to end view";
+        }
+        EXPECT_GT(glm::dot(end, finish), 0.0f) << "end view to final view";
+    }
+}
+
 TEST(LoadContentTest, RefusesToRunWhileASceneIsAlive) {
     // Its animator checks need a scene of their own, and only one scene may be alive.
     testing_support::GameTestScene game;
@@ -64,13 +124,16 @@ TEST(LoadContentTest, RefusesToRunWhileASceneIsAlive) {
 
 TEST(LoadContentTest, EachFaultIsReportedWhereItStartsAndNothingLoads) {
     const BrokenContent cases[] = {
-        {"missing level template", "game.json", "/levels/1", R"("level_9")", nullptr, "game.json", "/levels/1",
-         R"("level_9": there is no {dir}/levels/level_9.json; add the file or fix the name)"},
+        {"missing level template", "game.json", "/levels/1", R"("level_99")", nullptr, "game.json", "/levels/1",
+         R"("level_99": there is no {dir}/levels/level_99.json; add the file or fix the name)"},
         {"no tutorial controller", "game.json", "/playerControllers", R"(["tap"])", nullptr, "game.json",
          "/playerControllers",
          R"(no listed controller serves control type "tutorial" (the first run's tutorial); add one)"},
         {"empty gear list", "cars/player_car_1.json", "/movement/gears", "[]", nullptr, "cars/player_car_1.json",
          "/movement/gears", "no gears; give the car at least one gear, lowest first"},
+        {"two gears with one top speed", "cars/player_car_1.json", "/movement/gears/1/maxSpeed", "12", nullptr,
+         "cars/player_car_1.json", "/movement/gears/1/maxSpeed",
+         "12 is not above the previous gear's 12; list the gears from the lowest up"},
         {"unknown collider kind", "traffic/cars/van.json", "/volumes/0/kind", R"("Sideways")", nullptr,
          "traffic/cars/van.json", "/volumes/0/kind",
          R"(unknown name "Sideways"; expected one of: Forward, Middle, Backward, Brake, Collision, Clear)"},

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bezier/path/RoadPathTestSupport.h"
+
 namespace bezier {
 namespace {
 
@@ -148,6 +150,19 @@ TEST(RoadMesh, RejectsSettingsThatMakeNoRoad) {
         } catch (const std::invalid_argument& error) {
             EXPECT_THAT(error.what(), ::testing::HasSubstr(c.message));
         }
+    }
+}
+
+TEST(RoadMesh, RefusesABendTighterThanItsHalfWidthNamingTheAnchors) {
+    const RoadPath bend(testing::QuarterCircle(12.0f, 2, testing::Turn::Right));
+    EXPECT_NO_THROW(RoadMesh(bend, {.roadWidth = 8.0f, .shoulderWidth = 2.0f}));
+    try {
+        const RoadMesh mesh(bend, {.roadWidth = 8.0f, .shoulderWidth = 5.0f});
+        ADD_FAILURE() << "no exception";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("bends with a radius of 12."));
+        EXPECT_THAT(error.what(), ::testing::ContainsRegex("between anchors [01] and [12]"));
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("tighter than its half-width of 13"));
     }
 }
 

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "bezier/path/RoadPathTestSupport.h"
+#include "support/NamedCases.h"
 
 namespace bezier::testing {
 namespace {
+
+using testing_support::PrintTo;
 
 using engine::Euler;
 using engine::Quaternion;
@@ -54,6 +57,8 @@ TEST_P(QuarterCirclePath, FollowsTheCircleAtItsArcLength) {
         EXPECT_TRUE(Near(sample.normal, path.GetNormalAtDistance(distance), 0.0f));
         EXPECT_TRUE(SameRotation(path.GetRotationAtDistance(distance), sample.rotation));
     }
+    EXPECT_NEAR(path.TightestBend().radius, c.radius, 0.05f * c.radius);
+    EXPECT_LT(path.TightestBend().segment, static_cast<std::uint32_t>(c.segments));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuarterCircleCase{"OneSegmentRight", 100.0f, 1, Turn::Right, 0.03f, 1.5e-3f},
                       QuarterCircleCase{"FourSegmentsLeft", 250.0f, 4, Turn::Left, 2e-3f, 1e-5f},
                       QuarterCircleCase{"FourSegmentsRight", 250.0f, 4, Turn::Right, 2e-3f, 1e-5f}),
-    [](const ::testing::TestParamInfo<QuarterCircleCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST(RoadPath, DistancesOutsideThePathStopAtItsEnds) {
     constexpr float kRadius = 100.0f;
@@ -119,6 +124,7 @@ TEST(RoadPath, StraightPathsAreSampledLinearly) {
             EXPECT_TRUE(Near(path.GetDirectionAtDistance(distance), direction, 1e-5f));
             EXPECT_TRUE(Near(path.GetNormalAtDistance(distance), right, 1e-5f));
         }
+        EXPECT_GT(path.TightestBend().radius, 1e4f) << "a straight road does not bend";
     }
 }
 

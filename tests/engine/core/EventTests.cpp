@@ -57,6 +57,16 @@ TEST_F(EventTest, UnsubscribeRemovesTheMostRecentEqualHandlerOnly) {
     EXPECT_TRUE(event.IsEmpty());
 }
 
+TEST_F(EventTest, UnsubscribingOneOfTwoEqualHandlersLeavesTheEarlierInItsPlace) {
+    Listener a{"a"}, b{"b"};
+    event.Subscribe<&Listener::OnValue>(&a);
+    event.Subscribe<&Listener::OnValue>(&b);
+    event.Subscribe<&Listener::OnValue>(&a);
+    event.Unsubscribe<&Listener::OnValue>(&a);
+    event.Raise(1);
+    EXPECT_EQ(g_log, (Log{"a:1", "b:1"})) << "the most recent copy goes; the first one keeps its place before b";
+}
+
 TEST_F(EventTest, ChangesDuringARaiseApplyFromTheNextRaise) {
     struct Mutator {
         Event<int>* event;

@@ -148,12 +148,14 @@ TEST(QuaternionLerp, ClampsAndNormalises) {
     ExpectSameRotation(half, Euler(0, 45, 0));
 }
 
-TEST(QuaternionLerp, TakesTheShortWayRound) {
+TEST(QuaternionLerp, TheSignsOfTheEndsChooseTheWayRound) {
     const Quaternion a = Euler(0, 30, 0);
     const Quaternion b = Euler(0, 90, 0);
-    ExpectSameRotation(Lerp(a, -b, 0.5f), Euler(0, 60, 0));
-    // Without the sign flip these two cancel out halfway.
-    ExpectSameRotation(Lerp(b, -b, 0.5f), b);
+    // The same two orientations: halfway is 60 degrees one way round and 240 the other.
+    ExpectSameRotation(Lerp(a, b, 0.5f), Euler(0, 60, 0));
+    ExpectSameRotation(Lerp(a, -b, 0.5f), Euler(0, 240, 0));
+    ExpectSameRotation(Lerp(-a, b, 0.5f), Euler(0, 240, 0));
+    ExpectSameRotation(Lerp(b, -b, 0.5f), IdentityRotation());
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "support/NamedCases.h"
 
 using namespace engine;
 using namespace engine::testing;
 
 namespace {
+
+using testing_support::PrintTo;
 
 using Lines = std::vector<std::string>;
 
@@ -45,7 +48,12 @@ TEST_F(PhysicsTest, TurnedBoxesOverlapExactlyAtACorner) {
 
 enum class Ending { SwitchColliderOff, DeactivateObject, DestroyObject };
 
-class EndedContactTest : public PhysicsTest, public ::testing::WithParamInterface<Ending> {};
+struct EndingCase {
+    const char* name;
+    Ending ending;
+};
+
+class EndedContactTest : public PhysicsTest, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(EndedContactTest, EndsSilently) {
     Trigger("gate", Vectors::Zero);
@@ -53,7 +61,7 @@ TEST_P(EndedContactTest, EndsSilently) {
     StepFrames(1);
     ASSERT_EQ(log.lines, (Lines{"1 gate enters visitor", "1 visitor enters gate"}));
 
-    switch (GetParam()) {
+    switch (GetParam().ending) {
         case Ending::SwitchColliderOff: visitor.SetEnabled(false); break;
         case Ending::DeactivateObject: visitor.GetGameObject().SetActive(false); break;
         case Ending::DestroyObject: scene.Destroy(&visitor.GetGameObject()); break;
@@ -64,7 +72,10 @@ TEST_P(EndedContactTest, EndsSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, EndedContactTest,
-                         ::testing::Values(Ending::SwitchColliderOff, Ending::DeactivateObject, Ending::DestroyObject));
+                         ::testing::Values(EndingCase{"SwitchColliderOff", Ending::SwitchColliderOff},
+                                           EndingCase{"DeactivateObject", Ending::DeactivateObject},
+                                           EndingCase{"DestroyObject", Ending::DestroyObject}),
+                         testing_support::CaseName{});
 
 TEST_F(PhysicsTest, SwitchingBackOnWhileOverlappingEntersAfresh) {
     Trigger("gate", Vectors::Zero);
@@ -143,6 +154,6 @@ TEST_P(LayerTest, LayersThatDoNotMeetProduceNoContacts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, LayerTest, ::testing::Values(LayerCase{"Solid", false}, LayerCase{"Trigger", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 }  // namespace

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "support/NamedCases.h"
 
 using namespace engine;
 using namespace engine::testing;
 
 namespace {
+
+using testing_support::PrintTo;
 
 struct ImpulseCase {
     const char* name;
@@ -61,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ImpulseCase{"ThroughAnOffsetCollider", {0.0f, 1.0f, 0.0f}, Vectors::Zero, false, Vectors::Zero},
                       // (0, 0.5, 0) x (0, 0, 2) = (1, 0, 0)
                       ImpulseCase{"AboveTheCentreJustReleased", Vectors::Zero, {0.0f, 0.5f, 0.0f}, true, {1.0f, 0.0f, 0.0f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 /// Crates dropped in a heap, one pushed off-centre, a kinematic sweeper ploughing through;
 /// returns the bits of every crate pose after every frame.

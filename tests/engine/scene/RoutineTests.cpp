@@ -72,6 +72,26 @@ TEST(RoutineTiming, WaitSecondsCountsScaledTime) {
     }
 }
 
+TEST(RoutineTiming, WaitSecondsAllowsForTheRoundingOfFloatStepsAndNoMore) {
+    // 50 float steps of 1/50 s sum to just under 1 s (0.99999998).
+    struct Case {
+        float seconds;
+        std::int64_t expectedFrame;
+    };
+    const Case cases[] = {{1.0f, 50}, {1.0001f, 51}};
+    for (const Case& c : cases) {
+        Scene own;
+        std::vector<std::int64_t> resumedAt;
+        auto routine = [&](float seconds) -> Routine {
+            co_await WaitSeconds{seconds};
+            resumedAt.push_back(own.GetTime().FrameCount());
+        };
+        own.CreateObject().AddComponent<Owner>().StartRoutine(routine(c.seconds));
+        for (int i = 0; i < 60; ++i) own.Step(1.0f / 50);
+        EXPECT_EQ(resumedAt, std::vector<std::int64_t>{c.expectedFrame}) << c.seconds << " s";
+    }
+}
+
 TEST_F(RoutineTest, StopOneAndStopAll) {
     Owner& owner = MakeOwner();
     const RoutineHandle a = owner.StartRoutine(Record("a", 10));

@@ -14,6 +14,7 @@
 #include "StoreTestSupport.h"
 #include "engine/store/Prefs.h"
 #include "support/CommittedPrefs.h"
+#include "support/NamedCases.h"
 
 using engine::PrefValue;
 using engine::Prefs;
@@ -150,6 +151,8 @@ TEST_F(PrefsTest, EverySetThatReturnedSurvivesTheWriterBeingKilled) {
     EXPECT_TRUE(warnings.empty()) << "a killed writer must not leave a damaged store";
 }
 
+using testing_support::PrintTo;
+
 struct DamageCase {
     const char* name;
     std::function<void(const std::filesystem::path& store)> damage;
@@ -239,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedStoreTest,
                                            DamageCase{"TruncatedStore", &TruncateARealStore},
                                            DamageCase{"DamagedLogHeader", &DamageTheLogHeader},
                                            DamageCase{"DamagedLogFrame", &DamageAnEarlyLogFrame}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName{});
 
 TEST_F(PrefsTest, ALogTornAtItsEndByAKillIsNotDamage) {
     LeaveALogBehind(StoreFile());

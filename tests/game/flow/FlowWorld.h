@@ -203,16 +203,21 @@ using testing_support::SharedAuthoring;
 
 constexpr float kDt = 1.0f / 64.0f;
 
-/// Stands in for the traffic generator: counts what the traffic container asks of it.
+/// Stands in for the traffic generator: counts what the traffic container asks of it, and notes
+/// the stored level index that traffic difficulty would be chosen by.
 class CountingTrafficGenerator final : public TrafficGenerator {
 public:
-    void GenerateTraffic(Level& /*level*/) override { ++generated; }
+    void GenerateTraffic(Level& /*level*/) override {
+        ++generated;
+        levelIndex = GetScene().GetService<engine::Prefs>().GetInt(PrefsKeys::LEVEL_INDEX, 0);
+    }
     void Stop() override {
         TrafficGenerator::Stop();
         ++stopped;
     }
     int generated = 0;
     int stopped = 0;
+    int levelIndex = 0;
 };
 
 /// A car behaviour that records every level state it is handed, with the frame.

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "FlowWorld.h"
 #include "game/flow/GameEvents.h"
 
@@ -67,6 +70,27 @@ TEST(GameControllerLevels, StoredIndexPicksTheTemplateModuloTheCountAndTheLabelS
         world.Build(5);
         EXPECT_EQ(world.CurrentLevel().Id(), c.levelId) << "stored index " << c.storedIndex;
         EXPECT_EQ(world.levelLabel->GetText(), c.label) << "stored index " << c.storedIndex;
+        world.TearDown();
+    }
+}
+
+TEST(GameControllerLevels, ANegativeStoredIndexIsDamagedDataAndTheGameStartsOverFromTheFirstLevel) {
+    for (const int damaged : {-1, -7, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(damaged);
+        FlowWorld world;
+        world.Prefs().SetInt(PrefsKeys::LEVEL_INDEX, damaged);
+        world.Build(5);
+        // The level, its label and its traffic all agree on the first level.
+        EXPECT_EQ(world.CurrentLevel().Id(), "level_0");
+        EXPECT_EQ(world.levelLabel->GetText(), "LEVEL 1");
+        EXPECT_EQ(world.trafficGenerator->levelIndex, 0);
+        EXPECT_EQ(world.Prefs().GetInt(PrefsKeys::LEVEL_INDEX, 0), 0);
+        EXPECT_THAT(world.problems, ElementsAre(HasSubstr(std::to_string(damaged))));
+
+        GameEvents::OnLevelRestarted.Raise();
+        world.Step();
+        EXPECT_EQ(world.CurrentLevel().Id(), "level_0");
+        EXPECT_EQ(world.problems.size(), 1u) << "warned once";
         world.TearDown();
     }
 }

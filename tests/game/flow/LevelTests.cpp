@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "FlowWorld.h"
 #include "engine/math/Interpolation.h"
 #include "game/flow/GameEvents.h"
@@ -254,6 +256,16 @@ TEST_F(LevelTest, ADriveReachesTheResultScreenAndTheRestartBuildsTheNextLevel) {
     EXPECT_EQ(world.CurrentLevel().Id(), "level_1");
     EXPECT_EQ(world.levelLabel->GetText(), "LEVEL 2");
     EXPECT_THAT(world.problems, IsEmpty());
+}
+
+TEST_F(LevelTest, AFinishAtTheLastStorableIndexStaysThere) {
+    constexpr int kLast = std::numeric_limits<int>::max();
+    world.Prefs().SetInt(PrefsKeys::LEVEL_INDEX, kLast);
+    world.Build();
+    EXPECT_EQ(world.levelLabel->GetText(), "LEVEL 2147483648");
+    world.DriveOff();
+    ASSERT_TRUE(world.test.StepUntil([&] { return world.ActiveScreen() == world.resultScreen; }, 4000, kDt));
+    EXPECT_EQ(world.Prefs().GetInt(PrefsKeys::LEVEL_INDEX, 0), kLast);
 }
 
 /// Stands in for the tutorial's listener, which stores its flag when the level finishes, and

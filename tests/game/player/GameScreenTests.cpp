@@ -15,6 +15,7 @@
 #include "game/flow/TutorialEvents.h"
 #include "game/player/GameScreen.h"
 #include "support/GameSceneTest.h"
+#include "support/NamedCases.h"
 
 namespace {
 struct GameScreenTestContent {};
@@ -94,6 +95,8 @@ struct PointerStep {
     float x;
 };
 
+using testing_support::PrintTo;
+
 struct GestureCase {
     std::string name;
     std::vector<PointerStep> steps;
@@ -129,7 +132,43 @@ INSTANTIATE_TEST_SUITE_P(
                     {{PointerStep::Down, 0, 300}, {PointerStep::Down, 1, 700}, {PointerStep::Up, 1, 700},
                      {PointerStep::Up, 0, 300}},
                     {"down", "press 0", "down", "press 1", "up", "up"}}),
-    [](const ::testing::TestParamInfo<GestureCase>& info) { return info.param.name; });
+    testing_support::CaseName{});
+
+TEST_F(GameScreenTest, SwitchingTheScreenOffEndsAHoldWhoseReleaseItWouldNeverSee) {
+    InputLog log;
+    engine::UISystem& ui = game.Scene().GetUI();
+    const engine::Vector2 left{300.0f, 960.0f};
+    const engine::Vector2 right{700.0f, 960.0f};
+
+    // A tap that is over before the screen goes off leaves nothing to end.
+    ui.QueuePointerDown(0, left);
+    ui.QueuePointerUp(0, left);
+    game.Step();
+    SetScreenShown(false);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"down", "press 0", "up"}));
+
+    // Two fingers held as the screen goes off: the hold ends once, and the lifts that follow over
+    // the hidden screen end nothing more.
+    SetScreenShown(true);
+    log.lines.clear();
+    ui.QueuePointerDown(0, left);
+    ui.QueuePointerDown(1, right);
+    game.Step();
+    SetScreenShown(false);
+    ui.QueuePointerUp(0, left);
+    ui.QueuePointerUp(1, right);
+    game.Step();
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"down", "press 0", "down", "press 1", "up"}));
+
+    // Shown again, the screen starts with no finger held.
+    SetScreenShown(true);
+    log.lines.clear();
+    ui.QueuePointerDown(0, left);
+    ui.QueuePointerUp(0, left);
+    game.Step();
+    SetScreenShown(false);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"down", "press 0", "up"}));
+}
 
 TEST_F(GameScreenTest, TutorialStepsShowAndHideTheImageAndTheFinger) {
     struct Expected {

@@ -12,6 +12,7 @@
 #include "VariantWorld.h"
 #include "engine/math/Interpolation.h"
 #include "game/player/PlayerMovementControllerSwipe.h"
+#include "support/NamedCases.h"
 
 namespace {
 
@@ -143,6 +144,8 @@ TEST_F(SwipeSteering, ForceMovingCruisesWhileTheDistanceComesFromOutsideAndTheGl
 }
 
 /// One frame of the speed rules, from kSpeedBefore.
+using testing_support::PrintTo;
+
 struct SpeedCase {
     const char* name;
     bool fingerDown;
@@ -183,6 +186,6 @@ INSTANTIATE_TEST_SUITE_P(
         SpeedCase{"DazedWithTheFingerUp", false, true, 0.0f, true, false, 5.0f},
         SpeedCase{"ForceMovingCruisesThroughTheDaze", true, false, 0.0f, true, true, kBraked},
         SpeedCase{"ForceMovingIgnoresTheFinger", true, false, -kRoadWidth, false, true, kBraked}),
-    [](const testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 }  // namespace

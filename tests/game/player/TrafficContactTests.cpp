@@ -7,6 +7,7 @@
 
 #include "PlayerWorld.h"
 #include "game/player/GameScreen.h"
+#include "support/NamedCases.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ TEST_F(TrafficContact, ABrakeVolumeFollowsTheCarAndLeavingItReleasesTheCarEvenIn
     EXPECT_GT(movement->Speed(), 7.0f) << "released although still inside the Forward volume: cruising again";
 }
 
+using testing_support::PrintTo;
+
 struct ExitCase {
+    const char* name;
     Kind kind;
     bool insideBrake;
     bool stillFollowing;
@@ -59,11 +63,14 @@ TEST_P(FollowedCarOnExit, IsKeptOnlyWhileABrakeVolumeIsOccupied) {
 
 INSTANTIATE_TEST_SUITE_P(
     PlayerTraffic, FollowedCarOnExit,
-    ::testing::Values(ExitCase{Kind::Forward, true, true}, ExitCase{Kind::Middle, true, true},
-                      ExitCase{Kind::Backward, true, true}, ExitCase{Kind::Clear, true, true},
-                      ExitCase{Kind::Forward, false, false}, ExitCase{Kind::Middle, false, false},
-                      ExitCase{Kind::Backward, false, false}, ExitCase{Kind::Clear, false, false},
-                      ExitCase{Kind::Collision, false, false}));
+    ::testing::Values(ExitCase{"ForwardInsideBrake", Kind::Forward, true, true},
+                      ExitCase{"MiddleInsideBrake", Kind::Middle, true, true},
+                      ExitCase{"BackwardInsideBrake", Kind::Backward, true, true},
+                      ExitCase{"ClearInsideBrake", Kind::Clear, true, true},
+                      ExitCase{"Forward", Kind::Forward, false, false}, ExitCase{"Middle", Kind::Middle, false, false},
+                      ExitCase{"Backward", Kind::Backward, false, false}, ExitCase{"Clear", Kind::Clear, false, false},
+                      ExitCase{"Collision", Kind::Collision, false, false}),
+    testing_support::CaseName{});
 
 class CrashInto : public PlayerWorld, public ::testing::WithParamInterface<float> {};
 

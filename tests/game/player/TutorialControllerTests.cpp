@@ -4,7 +4,6 @@
 // Frames are 1/64 s of real time. The first car ahead drives at 7; PlayerWorld's contusion lasts
 // 2 s at speed 5.
 
-#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -15,10 +14,12 @@
 #include "game/flow/PrefsKeys.h"
 #include "game/flow/TutorialEvents.h"
 #include "game/player/PlayerMovementControllerTutorial.h"
+#include "support/NamedCases.h"
 
 namespace {
 
 using State = PlayerMovementControllerTutorial::TutorialState;
+using testing_support::PrintTo;
 using Events = std::vector<std::string>;
 
 /// The tutorial's events by name, in the order they come.
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FingerCase{"OvertakeFinishResumesOnUp", State::OvertakeFinish, false, {"OvertakeResume"}, 1.0f, true},
                     FingerCase{"GeneralPassesDown", State::General, true, {}, 1.0f, true},
                     FingerCase{"GeneralPassesUp", State::General, false, {}, 1.0f, true}),
-    [](const testing::TestParamInfo<FingerCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 using Tutorial = TutorialWorld;
 
@@ -202,16 +203,12 @@ TEST_F(Tutorial, AFullRampOfTheFirstPressEndsAtOneInRealTime) {
 enum class Release { LeavingItsVolumes, ACrash, ItsRemoval };
 
 struct ReleaseCase {
+    const char* name;
     Release release;
     /// Frames until the controller can see the car is gone: a removed car is gone at the end of
     /// the frame.
     int frames;
 };
-
-std::string ReleaseName(const testing::TestParamInfo<ReleaseCase>& info) {
-    constexpr std::array names{"LeavingItsVolumes", "ACrash", "ItsRemoval"};
-    return names[static_cast<std::size_t>(info.param.release)];
-}
 
 class TutorialRelease : public TutorialWorld, public testing::WithParamInterface<ReleaseCase> {};
 
@@ -234,9 +231,26 @@ TEST_P(TutorialRelease, FreezesTimeAndAsksToReleaseAsSoonAsTheFollowedCarIsGone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialRelease,
-                         testing::Values(ReleaseCase{Release::LeavingItsVolumes, 1}, ReleaseCase{Release::ACrash, 1},
-                                         ReleaseCase{Release::ItsRemoval, 2}),
-                         ReleaseName);
+                         testing::Values(ReleaseCase{"LeavingItsVolumes", Release::LeavingItsVolumes, 1},
+                                         ReleaseCase{"ACrash", Release::ACrash, 1},
+                                         ReleaseCase{"ItsRemoval", Release::ItsRemoval, 2}),
+                         testing_support::CaseName{});
+
+TEST_F(Tutorial, PassingTheCarWhileTimeStillSpeedsUpFreezesItForGood) {
+    Reach(State::BeforeOvertake);
+    TutorialEventLog log;
+    PressFinger();
+    Step(6);
+    ASSERT_GT(TimeScale(), 0.0f);
+    ASSERT_LT(TimeScale(), 1.0f) << "the speed-up ramp is still running";
+
+    Exit(ahead, Kind::Brake);
+    Step();
+    EXPECT_EQ(log.names, (Events{"OvertakeStarted", "OvertakeFinished"}));
+    EXPECT_EQ(TimeScale(), 0.0f);
+    Step(30);
+    EXPECT_EQ(TimeScale(), 0.0f) << "the prompt to release shows while time stands still";
+}
 
 TEST_F(Tutorial, BackInTheSafeLaneTheTutorialEndsOnceAndTheCarDrivesAsUsual) {
     Reach(State::OvertakeFinish);
@@ -271,24 +285,27 @@ TEST_F(Tutorial, TheFinishDuringTheOvertakeLeavesTheCarWhereItIs) {
 
 // --- Completion and teardown ---
 
-std::string StateName(const testing::TestParamInfo<State>& info) {
-    constexpr std::array names{"None", "Follow", "BeforeOvertake", "Overtake", "OvertakeFinish", "General"};
-    return names[static_cast<std::size_t>(info.param)];
-}
+struct CompletionCase {
+    const char* name;
+    State state;  ///< the tutorial's state when the level finishes
+};
 
-class TutorialCompletion : public TutorialWorld, public testing::WithParamInterface<State> {};
+class TutorialCompletion : public TutorialWorld, public testing::WithParamInterface<CompletionCase> {};
 
 TEST_P(TutorialCompletion, FinishingTheLevelStoresTheTutorialAsComplete) {
-    Reach(GetParam());
+    Reach(GetParam().state);
     ASSERT_FALSE(game.Prefs().HasKey(PrefsKeys::IS_TUTORIAL_COMPLETE));
     GameEvents::OnLevelFinished.Raise(level);
     EXPECT_EQ(game.Prefs().GetInt(PrefsKeys::IS_TUTORIAL_COMPLETE, 0), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialCompletion,
-                         testing::Values(State::Follow, State::BeforeOvertake, State::Overtake, State::OvertakeFinish,
-                                         State::General),
-                         StateName);
+                         testing::Values(CompletionCase{"Follow", State::Follow},
+                                         CompletionCase{"BeforeOvertake", State::BeforeOvertake},
+                                         CompletionCase{"Overtake", State::Overtake},
+                                         CompletionCase{"OvertakeFinish", State::OvertakeFinish},
+                                         CompletionCase{"General", State::General}),
+                         testing_support::CaseName{});
 
 TEST_F(Tutorial, ADazeDuringTheOvertakeKeepsItsOwnTimingThroughAPause) {
     Reach(State::Follow);
@@ -347,6 +364,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TeardownCase{"WhileSpeedingUp", State::BeforeOvertake, 5, false, false},
                     TeardownCase{"DuringAPausedOvertake", State::Overtake, 0, true, false},
                     TeardownCase{"ByDestroyingTheControllerWhileFrozen", State::OvertakeFinish, 0, false, true}),
-    [](const testing::TestParamInfo<TeardownCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 }  // namespace

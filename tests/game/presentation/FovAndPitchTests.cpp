@@ -78,19 +78,36 @@ TEST_F(FovAndPitch, AfterAReleaseFollowTheSpeedAcrossAllGearsUntilPressedAgain) 
     ExpectOutputs(*camera, *engineSound, 65.0f, 1.25f);
 }
 
-TEST_F(FovAndPitch, ATopSpeedOfZeroAtInitialisationReducesToTheBottomOfTheRange) {
-    movement->SetSpeedCoeff(0.0f);  // a movement model that has not started a level yet
-    controller->Deinitialize();
-    controller->Initialize(*car, *level);
-    Drive();
-    movement->OnGearUpdated.Raise(Gear(1), 1.0f);
-    Step(kSettleFrames);
+TEST_F(FovAndPitch, AReleaseReadsTheTopSpeedOfTheRunningLevel) {
+    struct Case {
+        const char* name;
+        float speedCoeffAtInitialisation;
+        float speedCoeffAtRelease;
+        float fov;
+        float pitch;
+    };
+    // Released at speed 25 each time.
+    const Case cases[] = {
+        {"a fresh movement model's first level: half of 50", 0.0f, 1.25f, 80.0f, 2.0f},
+        {"a speed upgrade applied as the level started: a quarter of 100", 1.25f, 2.5f, 70.0f, 1.5f},
+        {"no level started at all: no top speed, the bottom of the range", 0.0f, 0.0f, 60.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        movement->SetSpeedCoeff(c.speedCoeffAtInitialisation);
+        controller->Deinitialize();
+        controller->Initialize(*car, *level);
+        movement->SetSpeedCoeff(c.speedCoeffAtRelease);
+        Drive();
+        movement->OnGearUpdated.Raise(Gear(1), 1.0f);
+        Step(kSettleFrames);
 
-    movement->SetSpeed(25.0f);
-    movement->OnAccelerationActivityChanged.Raise(false);
-    Step(kSettleFrames);
-
-    ExpectOutputs(*camera, *engineSound, 60.0f, 1.0f);
+        movement->SetSpeed(25.0f);
+        movement->OnAccelerationActivityChanged.Raise(false);
+        Step(kSettleFrames);
+        ExpectOutputs(*camera, *engineSound, c.fov, c.pitch);
+        movement->OnAccelerationActivityChanged.Raise(true);
+    }
 }
 
 TEST_F(FovAndPitch, HoldStillWhileTheCarIsStoppedOrForcedAlong) {

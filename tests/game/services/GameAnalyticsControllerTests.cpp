@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -184,6 +185,28 @@ TEST(GameAnalyticsController, EachAdEventCountsOnItsOwnStoredCounter) {
     EXPECT_EQ(world.Prefs().GetInt(PrefsKeys::REWARDED_SHOW_COUNT), 1);
 }
 
+TEST(GameAnalyticsController, AdCountersStayAtTheTopOfTheirRange) {
+    AnalyticsWorld world;
+    const std::string counters[] = {PrefsKeys::INTERSTITIAL_TRY_SHOW_COUNT, PrefsKeys::INTERSTITIAL_SHOW_COUNT,
+                                    PrefsKeys::REWARDED_TRY_SHOW_COUNT, PrefsKeys::REWARDED_SHOW_COUNT};
+    for (const std::string& counter : counters) world.Prefs().SetInt(counter, std::numeric_limits<int>::max());
+
+    AdvertisingManager::OnTryShowInterstitial.Raise();
+    AdvertisingManager::OnShowInterstitial.Raise();
+    AdvertisingManager::OnTryShowRewarded.Raise();
+    AdvertisingManager::OnShowRewarded.Raise();
+
+    EXPECT_EQ(world.Take(), (std::vector<std::string>{
+                                R"(analytics Interstitial_try_show {"count":2147483647})",
+                                R"(analytics Interstitial_show {"count":2147483647})",
+                                R"(analytics Video_try_show {"count":2147483647})",
+                                R"(analytics Video_show {"count":2147483647})",
+                            }));
+    for (const std::string& counter : counters) {
+        EXPECT_EQ(world.Prefs().GetInt(counter), std::numeric_limits<int>::max()) << counter;
+    }
+}
+
 TEST(GameAnalyticsController, ConnectedAttributionGetsEachEventFirstWithItsFirstParameterAsText) {
     AnalyticsWorld world;
     world.AddAttributionManager();
@@ -240,10 +263,9 @@ TEST(GameAnalyticsController, RetentionReportsTheDaysSinceTheFirstRunWhenTheyGre
         {"clock set back before the first run", kMarch10Noon, std::nullopt, At(3, 9, 12), {}, kMarch10Noon,
          std::nullopt},
         {"clock set back below the last day", kMarch10Noon, 7, At(3, 12, 12), {}, kMarch10Noon, 7},
-        {"unreadable first run date: counts afresh", "last tuesday", 7, At(3, 11, 9),
-         {"analytics Retentionsd_0_day"}, kMarch11Noon, 0},
-        {"first run date with a time-zone marking", "5250142706427387904", 7, At(3, 11, 9),
-         {"analytics Retentionsd_0_day"}, kMarch11Noon, 0},
+        {"unreadable first run date: counts from today, keeping the days reported", "last tuesday", 7,
+         At(3, 11, 9), {}, kMarch11Noon, 7},
+        {"first run date with a time-zone marking", "5250142706427387904", 7, At(3, 11, 9), {}, kMarch11Noon, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,7 +65,7 @@ TEST_F(RemoteConfigTest, ValuesAreEmptyUntilEnabledThenTheRemoteValueOrTheDefaul
     EXPECT_EQ(rateUs->Value(), true);
 }
 
-TEST_F(RemoteConfigTest, EveryCompletedFetchIsReReadUntilDisabled) {
+TEST_F(RemoteConfigTest, EveryCompletedFetchIsReReadUntilTheControllerIsDestroyed) {
     const auto threshold = RemoteConfigs::Make<RemoteConfigInt>("level_to_show_interstitial", 3);
     RemoteSettingsController& controller = Controller({threshold});
 
@@ -74,9 +74,18 @@ TEST_F(RemoteConfigTest, EveryCompletedFetchIsReReadUntilDisabled) {
     game.RemoteSettings().FailFetch(503);
     EXPECT_EQ(threshold->Value(), 5);
 
+    // Switching the controller off and on neither stops the refreshes nor reads anew.
     controller.SetEnabled(false);
     game.RemoteSettings().CompleteFetch({{"level_to_show_interstitial", 8}});
-    EXPECT_EQ(threshold->Value(), 5);
+    EXPECT_EQ(threshold->Value(), 8);
+    RemoteConfigs::Key(*threshold, "cached_threshold");
+    controller.SetEnabled(true);
+    EXPECT_EQ(threshold->Value(), 8);
+
+    game.Scene().Destroy(&controller.GetGameObject());
+    game.Step();
+    game.RemoteSettings().CompleteFetch({{"cached_threshold", 9}});
+    EXPECT_EQ(threshold->Value(), 8);
 }
 
 TEST_F(RemoteConfigTest, CompletionThatReportsNoUpdateStillReReads) {

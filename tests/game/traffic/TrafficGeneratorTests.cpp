@@ -138,6 +138,13 @@ protected:
 
     [[nodiscard]] std::size_t CarsInScene() const { return controller->GetTransform().Children().size(); }
 
+    /// An object standing where the player hits `car`, just behind it on the road.
+    engine::Transform& PlayerAt(const TrafficCar& car) {
+        engine::Transform& hitter = game.Scene().CreateObject("hitter").GetTransform();
+        hitter.SetPosition(car.GetTransform().Position() + Vector3(0.0f, 0.0f, 3.0f));
+        return hitter;
+    }
+
     const CarModel shortModel{"short", 3.0f};
     const CarModel longModel{"long", 6.0f};
     const std::shared_ptr<const engine::Template> shortCar = CarTemplate(shortModel);
@@ -290,6 +297,45 @@ TEST_F(TrafficGeneratorTest, ClearDestroysTheCarsStillThereAndStopsTheOncomingOn
     game.Step(120);
     EXPECT_EQ(CarsInScene(), 0u);
     for (const auto& car : created) EXPECT_FALSE(car);
+}
+
+TEST_F(TrafficGeneratorTest, CarsOutOfPlayAreRetired) {
+    const SettingsValues settings{.delays = {{1.0f, 1.0f}}, .spawnOffset = 50.0f, .minSpeed = 15.0f, .maxSpeed = 15.0f};
+    Level& level = Generate({settings}, 150.0f);  // too short for same-direction rows
+    player->SetTravelledDistance(1000.0f);
+    level.OnLevelStarted.Raise();
+    ASSERT_TRUE(game.StepUntil([&] { return controller->CreatedTraffic().size() == 1; }, 120));
+    const engine::Ref<TrafficCar> passing = controller->CreatedTraffic().front();
+
+    // Past the player it drives on while its volumes could still reach back, then goes.
+    ASSERT_TRUE(game.StepUntil([&] { return !passing || passing->TravelledDistance() < 955.0f; }, 600));
+    EXPECT_TRUE(passing);
+    EXPECT_TRUE(game.StepUntil([&] { return !passing; }, 30));
+
+    // A car the player knocked away blows up what runs into it: oncoming cars stay until they
+    // are past it as well.
+    const engine::Ref<TrafficCar> knocked = controller->CreatedTraffic().back();
+    knocked->PlayerCollision(PlayerAt(*knocked));
+    const float knockedAt = knocked->TravelledDistance();
+    player->SetTravelledDistance(knockedAt + 200.0f);
+    const std::size_t created = controller->CreatedTraffic().size();
+    ASSERT_TRUE(game.StepUntil([&] { return controller->CreatedTraffic().size() > created; }, 120));
+    const engine::Ref<TrafficCar> later = controller->CreatedTraffic().back();
+    ASSERT_TRUE(game.StepUntil([&] { return !later || later->TravelledDistance() < knockedAt; }, 1200));
+    EXPECT_TRUE(later);
+    EXPECT_TRUE(game.StepUntil([&] { return !later; }, 300));
+    EXPECT_TRUE(knocked);
+
+    // Off the start of the road, oncoming cars would pile up at its first point.
+    TearDownLevel(level);
+    Level& next = Generate({settings}, 150.0f);
+    player->SetTravelledDistance(0.0f);
+    next.OnLevelStarted.Raise();
+    ASSERT_TRUE(game.StepUntil([&] { return controller->CreatedTraffic().size() == 1; }, 120));
+    const engine::Ref<TrafficCar> leaving = controller->CreatedTraffic().front();
+    ASSERT_TRUE(game.StepUntil([&] { return !leaving || leaving->TravelledDistance() < 1.0f; }, 600));
+    EXPECT_TRUE(leaving);
+    EXPECT_TRUE(game.StepUntil([&] { return !leaving; }, 10));
 }
 
 TEST(WeightedPickTest, DrawsInProportionToWeightAndFallsBackToTheFirst) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,13 @@
 #include "engine/ui/UISystem.h"
 #include "sdk/ads/AdErrorCodes.h"
 #include "sdk/ads/AdsSdk.h"
+#include "support/NamedCases.h"
 
 using namespace sdk;
 
 namespace {
+
+using testing_support::PrintTo;
 
 const std::string kInterstitial = "inter";
 const std::string kRewarded = "video";
@@ -210,6 +215,28 @@ TEST_F(AdsSdkTest, CallsThatCannotBeServedFailWithTheirReason) {
     EXPECT_EQ(Run(10), (Entries{"VideoLoaded video"}));
 }
 
+TEST_F(AdsSdkTest, ARewardedVideoRequestTakesLocationsOnTheGlobeOrNone) {
+    struct Case {
+        double latitude;
+        double longitude;
+        bool accepted;
+    };
+    constexpr double kNone = AdsSdk::kNoLocation;
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {90.0, 180.0, true},     {-90.0, -180.0, true},  {kNone, kNone, true},
+        {90.0001, 0.0, false},   {-90.0001, 0.0, false}, {0.0, 180.0001, false},
+        {0.0, -180.0001, false}, {kNone, 0.0, false},    {0.0, kNone, false},
+        {std::nan(""), 0.0, false}, {0.0, kInfinity, false},
+    };
+    StartUp();
+    for (const Case& c : cases) {
+        ads.RequestRewardedVideo(kRewarded, {}, {}, {}, c.latitude, c.longitude);
+        EXPECT_EQ(Run(11), Entries{c.accepted ? "VideoLoaded video" : "VideoFailed video INVALID_LOCATION"})
+            << "latitude " << c.latitude << ", longitude " << c.longitude;
+    }
+}
+
 TEST_F(AdsSdkTest, OneAdAtATime) {
     StartUp();
     LoadBoth();
@@ -269,8 +296,6 @@ struct ShowingCase {
     int framesOnScreen;
 };
 
-void PrintTo(const ShowingCase& c, std::ostream* out) { *out << c.name; }
-
 class AdShowing : public AdsSdkTest, public ::testing::WithParamInterface<ShowingCase> {};
 
 TEST_P(AdShowing, RewardsOnlyAVideoWatchedToTheEnd) {
@@ -309,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"VideoShown video", "VideoReward video coins 2", "VideoClosed video"}, 101},
         ShowingCase{"VideoWatchedToTheEndClosesByItself", AdFormat::RewardedVideo, -1,
                     {"VideoShown video", "VideoReward video coins 2", "VideoClosed video"}, 110}),
-    [](const ::testing::TestParamInfo<ShowingCase>& info) { return std::string(info.param.name); });
+    testing_support::CaseName{});
 
 TEST_F(AdsSdkTest, ACloseHandlerCanShowTheNextAdAtOnce) {
     StartUp();

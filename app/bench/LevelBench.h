@@ -1,0 +1,46 @@
+#pragma once
+// `passing-lane bench`: a whole level, headless at a fixed step, timed frame by frame (the drive is
+// LevelDrive's). Frames are measured from the moment the car drives until the level finishes or
+// the frame budget is spent.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct LevelBenchOptions {
+    std::filesystem::path contentDir;
+    /// A level of the content's play order, by file name.
+    std::string level = "level_1";
+    /// A stress variant: the level's road repeated until about this many traffic cars are alive.
+    std::optional<int> cars;
+    /// Stop after this many measured frames, even when the level goes on.
+    std::optional<std::int64_t> frames;
+    double frameSeconds = 1.0 / 60.0;
+};
+
+struct LevelBenchResult {
+    double startupSeconds = 0.0;                 // building the session up to the end of the first frame
+    std::vector<double> frameSeconds;            // each measured frame
+    std::vector<std::uint64_t> frameAllocations; // heap allocations of each measured frame
+    bool allocationsCounted = false;
+    int peakCarsAlive = 0;
+    int medianCarsAlive = 0;
+    int roadCopies = 1;
+    bool levelFinished = false;
+    long peakMemoryKilobytes = 0;
+};
+
+/// Runs the level as `options` say. Throws RunFailure when the run cannot start or the level
+/// cannot be reached.
+[[nodiscard]] LevelBenchResult RunLevelBench(const LevelBenchOptions& options);
+
+/// Frames per second, median, 99th percentile and worst frame, the early and late thirds of the
+/// level, allocations per frame, cars alive and peak memory, one a line.
+void PrintLevelBench(const LevelBenchOptions& options, const LevelBenchResult& result, std::ostream& out);
+
+}  // namespace app
