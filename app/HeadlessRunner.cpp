@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iomanip>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
