@@ -4,9 +4,8 @@
 #include <cmath>
 #include <string>
 #include <system_error>
-#include <type_traits>
 
-#include "engine/core/ShortestNumber.h"
+#include "engine/core/ReadNumber.h"
 
 namespace app {
 namespace {
@@ -15,18 +14,17 @@ template <typename Number>
 std::optional<Number> ParseAll(std::string_view text) {
     Number value{};
     const char* end = text.data() + text.size();
-    if constexpr (std::is_floating_point_v<Number>) {
-        if (text.empty() || engine::ReadNumber(text.data(), end, value) != end) return std::nullopt;
-    } else {
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
-    }
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
     return value;
 }
 
 std::optional<double> ParseFinite(std::string_view text) {
-    const std::optional<double> value = ParseAll<double>(text);
-    if (!value || !std::isfinite(*value)) return std::nullopt;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    if (text.empty() || engine::ReadNumber(text.data(), end, value) != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
     return value;
 }
 

@@ -36,7 +36,7 @@ std::filesystem::path ResolveContentDirectory(const std::optional<std::string>& 
     if (std::optional<std::filesystem::path> found = FindContent(executableDirectory)) return *found;
     std::string looked;
     for (const std::filesystem::path& candidate : ContentCandidates(executableDirectory)) {
-        looked += (looked.empty() ? "'" : " or '") + candidate.string() + "'";
+        looked += (looked.empty() ? "'" : " nor '") + candidate.string() + "'";
     }
     throw RunFailure{ExitCode::BadInput, "the game's content directory is missing: it is in neither " + looked +
                                              "; reinstall the game or pass --content DIR"};

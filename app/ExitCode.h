@@ -15,7 +15,8 @@ enum class ExitCode : int {
     WaitTimedOut = 3,
     /// Another running game holds the persistent store.
     StoreLocked = 4,
-    /// The game was asked for a window and there is no display to open one on.
+    /// The game was asked for a window and cannot open one: no display, no OpenGL ES 3.0, or a build
+    /// without the window.
     NoWindow = 5,
 };
 

@@ -202,6 +202,7 @@ void GameObserver::Time_OnTimeScaleChanged(float timeScale) {
 }
 
 void GameObserver::UI_OnTextChanged(engine::Text& text) {
+    if (!_trace.Recording()) return;
     _trace.Begin("label")
         .Field("path", engine::UISystem::ObjectPath(text.GetGameObject()))
         .Field("text", text.GetText())

@@ -26,6 +26,10 @@ public:
     TraceWriter& operator=(const TraceWriter&) = delete;
     ~TraceWriter();
 
+    /// Whether records go anywhere; without an output, a record that is costly to build (a
+    /// label's object path, every frame) can be skipped.
+    [[nodiscard]] bool Recording() const { return _out != nullptr; }
+
     /// The frame and unscaled seconds stamped on the records that follow.
     void SetFrame(std::int64_t frame, double seconds);
 

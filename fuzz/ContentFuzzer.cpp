@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
-#include "authoring/ContentLibrary.h"
-#include "engine/content/ContentReport.h"
+#include "app/GameSession.h"
+#include "app/RunFailure.h"
 #include "fuzz/FuzzInput.h"
 
 namespace {
@@ -26,6 +27,23 @@ std::map<std::string, std::string, std::less<>> ShippedFiles(const std::filesyst
                       std::string(std::istreambuf_iterator<char>(in), {}));
     }
     return files;
+}
+
+constexpr int kFrames = 30;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+void StartAndRun(const std::filesystem::path& content) {
+    app::SessionOptions options;
+    options.contentDir = content;
+    options.dataDir = fuzz::DataFolder();
+    options.now = app::ParseLocalTime("2026-01-01T12:00:00");
+    std::ostringstream errors;
+    try {
+        app::GameSession session(options, errors);
+        for (int frame = 1; frame <= kFrames; ++frame) session.RunFrame(frame * kFrameSeconds, kFrameSeconds, nullptr);
+    } catch (const app::RunFailure&) {
+    }
+    std::filesystem::remove_all(fuzz::DataFolder());
 }
 
 void Write(const std::filesystem::path& file, std::string_view text) {
@@ -46,9 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file == shipped.end()) return -1;  // not a content file: keep it out of the corpus
 
     Write(content / file->first, input.substr(lineEnd + 1));
-    engine::ContentReport report;
-    const auto library = authoring::LoadContent(content, report);
-    static_cast<void>(report.Format());
+    StartAndRun(content);
     Write(content / file->first, file->second);
     return 0;
 }

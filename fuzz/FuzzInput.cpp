@@ -7,40 +7,43 @@
 namespace fuzz {
 namespace {
 
-std::filesystem::path TemporaryRoot() {
-    std::error_code error;
-    const std::filesystem::path shm = "/dev/shm";
-    if (std::filesystem::is_directory(shm, error)) return shm;
-    return std::filesystem::temp_directory_path();
-}
-
-class ContentFolder {
+class ScratchFolder {
 public:
-    ContentFolder()
-        : _path(TemporaryRoot() / ("passing-lane-fuzz-" + std::to_string(::getpid()))) {
+    ScratchFolder()
+        : _path(std::filesystem::temp_directory_path() / ("passing-lane-fuzz-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(_path);
         std::filesystem::create_directories(_path);
         std::filesystem::copy(PL_SHIPPED_CONTENT_DIR, _path / "content", std::filesystem::copy_options::recursive);
     }
-    ContentFolder(const ContentFolder&) = delete;
-    ContentFolder& operator=(const ContentFolder&) = delete;
-    ~ContentFolder() {
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(_path, ignored);
     }
 
     [[nodiscard]] std::filesystem::path Content() const { return _path / "content"; }
+    [[nodiscard]] std::filesystem::path Data() const { return _path / "data"; }
 
 private:
     std::filesystem::path _path;
 };
 
+const ScratchFolder& Folder() {
+    static const ScratchFolder folder;
+    return folder;
+}
+
 }  // namespace
 
 const std::filesystem::path& ContentCopy() {
-    static const ContentFolder folder;
-    static const std::filesystem::path content = folder.Content();
+    static const std::filesystem::path content = Folder().Content();
     return content;
+}
+
+const std::filesystem::path& DataFolder() {
+    static const std::filesystem::path data = Folder().Data();
+    return data;
 }
 
 }  // namespace fuzz

@@ -13,8 +13,12 @@ namespace fuzz {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-/// A fresh copy of the shipped content folder, made once per process in a temporary directory
-/// (on tmpfs where there is one) and removed when the process ends.
+/// A fresh copy of the shipped content folder, made once per process in the temporary directory
+/// (TMPDIR; script/fuzz points it at tmpfs and removes what crashed processes leave behind) and
+/// removed when the process ends normally.
 [[nodiscard]] const std::filesystem::path& ContentCopy();
+/// An empty folder beside the content copy, for a run's data (its store syncs every write, which
+/// tmpfs makes cheap).
+[[nodiscard]] const std::filesystem::path& DataFolder();
 
 }  // namespace fuzz

@@ -63,7 +63,12 @@ StretchedLevel::StretchedLevel(const std::filesystem::path& contentDir, const st
     } catch (const nlohmann::json::exception& error) {
         throw RunFailure{ExitCode::BadInput, levelFile.string() + ": cannot stretch the road: " + error.what()};
     }
-    std::ofstream(levelFile) << level.dump(2);
+    std::ofstream out(levelFile, std::ios::trunc);
+    out << level.dump(2);
+    if (!out) {
+        throw RunFailure{ExitCode::Failure,
+                         levelFile.string() + ": cannot write the stretched level; check the free space in the temporary directory"};
+    }
 }
 
 }  // namespace app

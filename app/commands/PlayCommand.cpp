@@ -59,7 +59,8 @@ Exit codes:
      message names its line)
   3  a script's wait_for timed out
   4  the store is in use by another running game (pass another --data-dir)
-  5  no window could be opened (no display, or no OpenGL ES 3.0); --headless runs without one)";
+  5  no window could be opened (no display, no OpenGL ES 3.0, or a build without one); --headless
+     runs without one)";
 
 }  // namespace
 
@@ -154,9 +155,9 @@ void PlayCommand::FillOptions() {
 
 ExitCode PlayCommand::Run() {
     if (!_headless && !_windowedRun) {
-        std::cerr << "passing-lane: this build has no window (SDL2, OpenGL ES or stb were missing when it was "
+        std::cerr << "passing-lane: this build has no window (SDL2, OpenGL ES, OpenAL or stb were missing when it was "
                      "built; script/bootstrap installs them); run the game with --headless (see --help)\n";
-        return ExitCode::BadInput;
+        return ExitCode::NoWindow;
     }
     try {
         FillOptions();

@@ -1,6 +1,8 @@
 // RunWindowed: the desktop's loop around the windowed game, in an SDL2 window. The browser drives
 // the same game from its frame callback instead (see web/).
 
+#include <chrono>
+
 #include "app/RunFailure.h"
 #include "app/window/WindowedRunner.h"
 #include "engine/backend/audio/AudioOutput.h"
@@ -11,25 +13,29 @@ namespace app {
 
 namespace {
 
-ExitCode PlayInWindow(const WindowedOptions& options, std::ostream& errors) {
+ExitCode PlayInWindow(const WindowedOptions& options, std::ostream& out, std::ostream& errors) {
+    const auto began = std::chrono::steady_clock::now();
     engine::backend::WindowSettings settings;
     settings.vsync = !options.fixedStep;
     const std::unique_ptr<engine::backend::SdlPlatform> platform = engine::backend::SdlPlatform::Open(settings);
     const std::unique_ptr<engine::backend::Renderer> renderer = engine::backend::Renderer::Create(options.fontFile);
     const std::unique_ptr<engine::AudioOutput> audio = engine::AudioOutput::Open(errors, false);
     WindowedGame game(options, *platform, *renderer, *audio, errors);
-    while (game.Frame()) {
-    }
-    return game.Finish(errors);
+    bool running = game.Frame();
+    const std::chrono::duration<double, std::milli> toFirstFrame = std::chrono::steady_clock::now() - began;
+    while (running) running = game.Frame();
+    const ExitCode code = game.Finish(errors);
+    if (options.report) game.Report(out, toFirstFrame.count());
+    return code;
 }
 
 }  // namespace
 
-ExitCode RunWindowed(const WindowedOptions& options, std::ostream& /*out*/, std::ostream& errors) {
+ExitCode RunWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& errors) {
     return ReportingFailures(errors, [&] {
         CheckFrameStep(options.frameSeconds);
         try {
-            return PlayInWindow(options, errors);
+            return PlayInWindow(options, out, errors);
         } catch (const engine::backend::PlatformUnavailable& failure) {
             errors << "passing-lane: no window: " << failure.what() << "; run with --headless to play without one\n";
             return ExitCode::NoWindow;

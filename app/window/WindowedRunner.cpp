@@ -67,15 +67,20 @@ bool WindowedGame::Frame() {
             return false;
         }
         // The frame that told the game of the pause was its last until the player comes back.
-        if (_session.Focus().IsPaused() && !_player) _paused = true;
+        if (_session.Focus().IsPaused() && !_player) {
+            _paused = true;
+            _audio.SetSilenced(true);
+        }
     }
     _lastTime = _frameStart;
     Draw();
 
+    _platform.SwapBuffers();
+    // Measured past the swap: a software renderer does most of its drawing there.
     const double worked = _platform.Seconds() - _frameStart;
     _frameMilliseconds[_frameSlot] = static_cast<float>(worked * 1000.0);
     _frameSlot = (_frameSlot + 1) % _frameMilliseconds.size();
-    _platform.SwapBuffers();
+    if (_options.report) _tally.Add(worked, _renderer.LastFrameStats().drawCalls, CarsAlive());
     if (!_options.fixedStep) {
         const double budget = _paused ? kPausedFrameSeconds : _platform.HasVsync() ? 0.0 : kCappedFrameSeconds;
         _platform.Sleep(budget - (_platform.Seconds() - _frameStart));
@@ -127,6 +132,7 @@ void WindowedGame::SetPaused(bool paused) {
     }
     _input.RequestFocusChange(false);
     _paused = false;
+    _audio.SetSilenced(false);
     _lastTime = _platform.Seconds();  // the time away is not a frame of the game
 }
 
@@ -140,6 +146,9 @@ void WindowedGame::RunGameFrame(double now) {
 }
 
 void WindowedGame::FitCanvasesToWindow() {
+    // A script's pointers and the game's pixel thresholds then work on the headless run's screen,
+    // so its trace is the headless one; the renderer stretches that screen onto the window.
+    if (_player) return;
     const engine::Vector2 drawable = _platform.DrawableSize();
     _roots.clear();
     _session.Scene().GetRootObjects(_roots);
@@ -183,6 +192,27 @@ int WindowedGame::CarsAlive() {
         }
     }
     return 0;
+}
+
+void WindowedGame::FrameTally::Add(double workSeconds, int drawCalls, int carsAlive) {
+    ++frames;
+    totalWorkSeconds += workSeconds;
+    slowestWorkSeconds = std::max(slowestWorkSeconds, workSeconds);
+    mostDrawCalls = std::max(mostDrawCalls, drawCalls);
+    mostCarsAlive = std::max(mostCarsAlive, carsAlive);
+}
+
+void WindowedGame::Report(std::ostream& out, double firstFrameMilliseconds) const {
+    const double mean = _tally.frames ? _tally.totalWorkSeconds / static_cast<double>(_tally.frames) : 0.0;
+    const engine::Vector2 drawable = _platform.DrawableSize();
+    out << "Window run: " << _tally.frames << " frames drawn at " << drawable.x << "x" << drawable.y << " pixels\n"
+        << "  first frame:        presented " << firstFrameMilliseconds
+        << " ms after the window run began (window, renderer, sound, content, scene)\n"
+        << "  work per frame:     " << mean * 1000.0 << " ms mean, " << _tally.slowestWorkSeconds * 1000.0
+        << " ms slowest (events, game, drawing, presenting; not the pacing wait)\n"
+        << "  draw calls:         " << _tally.mostDrawCalls << " in the busiest frame\n"
+        << "  cars alive:         " << _tally.mostCarsAlive << " at most\n"
+        << "  levels finished:    " << _session.Observer().Tally().levelsFinished << '\n';
 }
 
 bool WindowedGame::ShouldStop() const {

@@ -41,6 +41,9 @@ public:
     bool Frame();
     /// Ends the trace; the exit code of the run.
     [[nodiscard]] ExitCode Finish(std::ostream& errors);
+    /// With --report: how long the first frame took to come, and what the frames cost (work per
+    /// frame, draw calls, cars alive).
+    void Report(std::ostream& out, double firstFrameMilliseconds) const;
     [[nodiscard]] GameSession& Session() { return _session; }
 
     /// Draws the scene as it stands (the frame just drawn, since nothing has moved since) and
@@ -55,6 +58,16 @@ private:
     void Draw();
     [[nodiscard]] bool ShouldStop() const;
     [[nodiscard]] int CarsAlive();
+
+    /// The whole run's frame costs, kept with --report.
+    struct FrameTally {
+        void Add(double workSeconds, int drawCalls, int carsAlive);
+        std::int64_t frames = 0;
+        double totalWorkSeconds = 0.0;
+        double slowestWorkSeconds = 0.0;
+        int mostDrawCalls = 0;
+        int mostCarsAlive = 0;
+    };
 
     const WindowedOptions& _options;
     engine::backend::Platform& _platform;
@@ -73,11 +86,12 @@ private:
     double _elapsed = 0.0;
     double _lastTime = 0.0;
     double _frameStart = 0.0;
-    /// Milliseconds of work (events, game, drawing) of recent frames, for the frame-time overlay.
+    /// Milliseconds per frame (events, game, drawing, presenting) of recent frames, for the overlay.
     std::array<float, 30> _frameMilliseconds{};
     std::size_t _frameSlot = 0;
     std::array<char, 96> _statsLine{};
     std::vector<engine::GameObject*> _roots;
+    FrameTally _tally;
 };
 
 /// Opens the window and plays until it is closed or the run ends; the result is the exit code.

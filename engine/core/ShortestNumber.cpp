@@ -84,65 +84,14 @@ char* WriteShortest(char* first, Number value, int maxDigits) {
     return first + length;
 }
 
-// The length of the number's text at the start of [first, last) in from_chars' form; 0 if none.
-std::size_t NumberLength(const char* first, const char* last) {
-    const char* at = first;
-    if (at != last && *at == '-') ++at;
-    const auto digits = [&] {
-        const char* start = at;
-        while (at != last && *at >= '0' && *at <= '9') ++at;
-        return at != start;
-    };
-    bool any = digits();
-    if (at != last && *at == '.') {
-        ++at;
-        any = digits() || any;
-    }
-    if (!any) return 0;
-    if (at != last && (*at == 'e' || *at == 'E')) {
-        const char* mantissaEnd = at;
-        ++at;
-        if (at != last && (*at == '+' || *at == '-')) ++at;
-        if (!digits()) at = mantissaEnd;  // "1e" reads as 1, as from_chars does
-    }
-    return static_cast<std::size_t>(at - first);
-}
-
-template <class Number>
-const char* ReadWithCLibrary(const char* first, const char* last, Number& value) {
-    const std::size_t length = NumberLength(first, last);
-    if (length == 0 || length >= 3 * kShortestNumberChars) return nullptr;
-    char text[3 * kShortestNumberChars];
-    std::memcpy(text, first, length);
-    text[length] = '\0';
-    const Number read = ReadBack<Number>(text);
-    if (std::isinf(read)) return nullptr;  // too large: from_chars reads nothing either
-    value = read;
-    return first + length;
-}
-
 }  // namespace
 
 namespace detail {
-const char* ReadNumberFromCLibrary(const char* first, const char* last, float& value) {
-    return ReadWithCLibrary(first, last, value);
-}
-const char* ReadNumberFromCLibrary(const char* first, const char* last, double& value) {
-    return ReadWithCLibrary(first, last, value);
-}
 char* WriteShortestFromPrintf(char* first, float value) { return WriteShortest(first, value, 9); }
 char* WriteShortestFromPrintf(char* first, double value) { return WriteShortest(first, value, 17); }
 }  // namespace detail
 
 #if defined(__cpp_lib_to_chars)
-const char* ReadNumber(const char* first, const char* last, float& value) {
-    const std::from_chars_result read = std::from_chars(first, last, value);
-    return read.ec == std::errc{} ? read.ptr : nullptr;
-}
-const char* ReadNumber(const char* first, const char* last, double& value) {
-    const std::from_chars_result read = std::from_chars(first, last, value);
-    return read.ec == std::errc{} ? read.ptr : nullptr;
-}
 char* WriteShortestNumber(char* first, float value) {
     return std::to_chars(first, first + kShortestNumberChars, value).ptr;
 }
@@ -150,12 +99,6 @@ char* WriteShortestNumber(char* first, double value) {
     return std::to_chars(first, first + kShortestNumberChars, value).ptr;
 }
 #else
-const char* ReadNumber(const char* first, const char* last, float& value) {
-    return detail::ReadNumberFromCLibrary(first, last, value);
-}
-const char* ReadNumber(const char* first, const char* last, double& value) {
-    return detail::ReadNumberFromCLibrary(first, last, value);
-}
 char* WriteShortestNumber(char* first, float value) { return detail::WriteShortestFromPrintf(first, value); }
 char* WriteShortestNumber(char* first, double value) { return detail::WriteShortestFromPrintf(first, value); }
 #endif

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/ReadNumber.h"
 #include "engine/core/ShortestNumber.h"
 #include "engine/store/Prefs.h"
 #include "game/flow/PrefsKeys.h"
@@ -16,10 +17,9 @@ namespace {
 std::string Format(const ResultInfo& result) {
     std::string text;
     for (const float value : {result.MoveTime(), result.LevelDistance(), result.MaxCarSpeed()}) {
-        std::array<char, engine::kShortestNumberChars> number{};
-        char* written = engine::WriteShortestNumber(number.data(), value);
+        char number[engine::kShortestNumberChars];
         if (!text.empty()) text += ' ';
-        text.append(number.data(), written);
+        text.append(number, engine::WriteShortestNumber(number, value));
     }
     return text;
 }
@@ -33,9 +33,8 @@ std::optional<ResultInfo> Parse(std::string_view text) {
             if (at == end || *at != ' ') return std::nullopt;
             ++at;
         }
-        const char* read = engine::ReadNumber(at, end, values[i]);
-        if (!read || !std::isfinite(values[i])) return std::nullopt;
-        at = read;
+        at = engine::ReadNumber(at, end, values[i]);
+        if (!at || !std::isfinite(values[i])) return std::nullopt;
     }
     if (at != end) return std::nullopt;
     return ResultInfo(values[0], values[1], values[2]);

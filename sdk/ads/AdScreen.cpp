@@ -1,6 +1,8 @@
 #include "sdk/ads/AdScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,11 @@ engine::Text& AddLabel(engine::GameObject& object, std::string text, float fontS
     return label;
 }
 
-int WholeSecondsLeft(double seconds) { return static_cast<int>(std::ceil(seconds - kAdTimeTolerance)); }
+// Settings allow ads as long as a float can say; the counter shows at most what an int holds.
+int WholeSecondsLeft(double seconds) {
+    const double whole = std::ceil(seconds - kAdTimeTolerance);
+    return static_cast<int>(std::min(whole, static_cast<double>(std::numeric_limits<int>::max())));
+}
 
 }  // namespace
 

@@ -41,9 +41,14 @@ void AudioOutput::SetMuted(bool muted) {
     _mutedHere = true;
 }
 
+void AudioOutput::SetSilenced(bool silenced) {
+    _silenced = silenced;
+    ApplyMuted(_muted);
+}
+
 void AudioOutput::ApplyMuted(bool muted) {
     _muted = muted;
-    if (_device) alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+    if (_device) alListenerf(AL_GAIN, muted || _silenced ? 0.0f : 1.0f);
 }
 
 void AudioOutput::Update(const Scene& scene, float unscaledDt) {

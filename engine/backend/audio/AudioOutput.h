@@ -39,6 +39,8 @@ public:
 
     void SetMuted(bool muted);
     [[nodiscard]] bool Muted() const { return _muted; }
+    /// Silent or not without touching the player's choice: a paused game's sounds hold still.
+    void SetSilenced(bool silenced);
     /// False when no sound device could be opened at all: the output then only keeps the choice.
     [[nodiscard]] bool HasDevice() const { return _device != nullptr; }
 
@@ -62,6 +64,7 @@ private:
     std::ostream& _warnings;
     bool _muted;
     bool _mutedHere = false;  ///< changed by SetMuted since the store was last written
+    bool _silenced = false;
     std::unique_ptr<AudioDevice> _device;
     std::unique_ptr<SoundBank> _bank;
     std::vector<std::unique_ptr<AudioVoice>> _voices;

@@ -50,8 +50,8 @@ public:
     virtual ~Renderer() = default;
 
     /// Draws the scene, its canvases and the overlay into the default framebuffer of
-    /// `drawableSize` pixels. Keep every canvas's screen size at `drawableSize` so that what is
-    /// drawn is what the UI hit-tests.
+    /// `drawableSize` pixels. A canvas whose screen size is not `drawableSize` is stretched onto
+    /// it; keep them equal where real pointers hit-test what is drawn.
     virtual void Render(Scene& scene, const Vector2& drawableSize, const Overlay& overlay) = 0;
     [[nodiscard]] virtual const RenderStats& LastFrameStats() const = 0;
 

@@ -129,19 +129,27 @@ UiPass::UiPass(const FontAtlas& font)
 
 void UiPass::Build(const SceneDrawList& list, const Overlay& overlay, const Vector2& drawableSize) {
     _quads.clear();
-    for (const Canvas* canvas : list.canvases) AddObject(canvas->GetGameObject(), *canvas, canvas->RootPlacement());
+    for (const Canvas* canvas : list.canvases) {
+        // A canvas laid out for another screen than the drawable (a scripted run keeps the
+        // headless screen) is stretched onto it.
+        const Vector2 screen = canvas->ScreenSize();
+        _screenToDrawable = screen.x > 0.0f && screen.y > 0.0f ? drawableSize / screen : Vector2{1.0f, 1.0f};
+        AddObject(canvas->GetGameObject(), *canvas, canvas->RootPlacement());
+    }
     AddOverlay(overlay, drawableSize);
 }
 
 void UiPass::AddObject(const GameObject& object, const Canvas& canvas, const CanvasPlacement& parent) {
     const CanvasPlacement placement = UIRect::PlacementOf(object, parent);
-    const Rect rect = canvas.ToScreen(placement.rect);
+    const Rect onScreen = canvas.ToScreen(placement.rect);
+    const Rect rect{onScreen.min * _screenToDrawable, onScreen.max * _screenToDrawable};
     for (const std::unique_ptr<Component>& component : object.Components()) {
         if (!component->Enabled()) continue;
         if (const auto* image = dynamic_cast<const Image*>(component.get())) {
             AddImage(rect, image->GetColor(), image->Sprite(), object.GetComponent<Button>() != nullptr);
         } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-            const float pixelSize = text->FontSize() * canvas.ScaleFactor() * std::abs(placement.scale.y);
+            const float pixelSize =
+                text->FontSize() * canvas.ScaleFactor() * std::abs(placement.scale.y) * _screenToDrawable.y;
             AddText(text->GetText(), rect, pixelSize, text->Alignment(), text->GetColor());
         }
     }

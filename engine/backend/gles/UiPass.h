@@ -54,6 +54,8 @@ private:
     void WrapLines(std::string_view text, float pixelSize, float width);
 
     const FontAtlas& _font;
+    /// Drawable pixels per screen pixel of the canvas being laid out.
+    Vector2 _screenToDrawable{1.0f, 1.0f};
     GlProgram _program;
     GLint _drawableSize, _atlas;
     GlVertexArray _vertexArray;

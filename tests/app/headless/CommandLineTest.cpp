@@ -280,8 +280,7 @@ TEST_F(CommandLineTest, WithoutADisplayTheWindowSaysSoAndPointsToHeadless) {
     const GameOutput output =
         RunGame({"--data-dir", (Scratch() / "data").string()}, Scratch(),
                 {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
-    // 5 where the window is built and finds no display, 2 where this build has no window at all.
-    EXPECT_THAT(output.exitCode, testing::AnyOf(5, 2));
+    EXPECT_EQ(output.exitCode, 5);
     EXPECT_THAT(output.errors, HasSubstr("--headless"));
 }
 

@@ -61,32 +61,4 @@ TEST(ShortestNumber, PrintfWriterMatchesToCharsOnRandomBitPatterns) {
     }
 }
 
-// The browser build reads numbers with the C library's reader: it must take exactly what
-// std::from_chars takes, and stop where it stops.
-template <class Number>
-void ExpectReadsAsFromChars(const char* text) {
-    const char* end = text + std::strlen(text);
-    Number expected = -7;
-    const std::from_chars_result standard = std::from_chars(text, end, expected);
-    Number value = -7;
-    const char* read = engine::detail::ReadNumberFromCLibrary(text, end, value);
-    if (standard.ec == std::errc::invalid_argument) {
-        EXPECT_EQ(read, nullptr) << '"' << text << '"';
-    } else if (standard.ec == std::errc{}) {
-        ASSERT_NE(read, nullptr) << '"' << text << '"';
-        EXPECT_EQ(read, standard.ptr) << '"' << text << '"';
-        EXPECT_EQ(value, expected) << '"' << text << '"';
-    }
-}
-
-TEST(ShortestNumber, CLibraryReaderReadsWhatFromCharsReads) {
-    const char* const cases[] = {"0",  "-1.5", "0.1",   "1e5", "2.5E-7", "12 34", "1e",   "1e+",  ".5",
-                                 "5.", "-.5",  "+1",    " 1",  "",       "-",     ".",    "abc",  "1.2.3",
-                                 "7x", "3e+38", "1e99", "-0",  "1e400",  "0.016666666666666666"};
-    for (const char* text : cases) {
-        ExpectReadsAsFromChars<float>(text);
-        ExpectReadsAsFromChars<double>(text);
-    }
-}
-
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -91,6 +92,25 @@ TEST_F(PhysicsTest, SwitchingBackOnWhileOverlappingEntersAfresh) {
 
     EXPECT_EQ(log.lines, (Lines{"1 gate enters visitor", "1 visitor enters gate", "2 gate enters visitor",
                                 "2 visitor enters gate", "4 gate enters visitor", "4 visitor enters gate"}));
+}
+
+TEST_F(PhysicsTest, AColliderReparentedUnderAnotherBodyBelongsToItFromTheNextStep) {
+    Rigidbody& carrier = Body("carrier", Vectors::Zero, true);
+    Box("sensor", Vectors::Zero, Vectors::One, &carrier.GetTransform()).SetTrigger(true);
+    Rigidbody& trailer = Body("trailer", {0.5f, 0.0f, 0.0f}, true);
+    BoxCollider& cargo = Box("cargo", Vectors::Zero, Vectors::One, &trailer.GetTransform());
+    StepFrames(1);
+    ASSERT_TRUE(std::find(log.lines.begin(), log.lines.end(), "1 sensor enters cargo") != log.lines.end());
+
+    // On the carrier the cargo is part of the sensor's own body, which it never reports; back on
+    // the trailer it is met afresh.
+    cargo.GetTransform().SetParent(&carrier.GetTransform(), true);
+    StepFrames(2);
+    cargo.GetTransform().SetParent(&trailer.GetTransform(), true);
+    StepFrames(1);
+
+    EXPECT_TRUE(std::find(log.lines.begin(), log.lines.end(), "4 sensor enters cargo") != log.lines.end())
+        << ::testing::PrintToString(log.lines);
 }
 
 /// Switches off whatever collider enters its trigger; the rest of that object stays on.

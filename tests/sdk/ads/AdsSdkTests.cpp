@@ -12,7 +12,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
+#include "engine/content/ContentReport.h"
 #include "sdk/ads/AdErrorCodes.h"
+#include "sdk/ads/AdScreen.h"
 #include "sdk/ads/AdsSdk.h"
 #include "support/NamedCases.h"
 
@@ -286,6 +288,19 @@ TEST_F(AdsSdkTest, CloseButtonAppearsWhenTheCountdownHasRunOut) {
     Run(1);
     EXPECT_EQ(countdown(), "Reward in 6");
     EXPECT_NE(CloseButton(), nullptr);
+}
+
+TEST(AdCountdown, AVideoLongerThanTheCounterCanCountShowsTheMostItCan) {
+    // Valid settings: lengths go up to the largest float. The countdown once overflowed an int.
+    engine::ContentReport report;
+    const AdsSettings settings =
+        LoadAdsSettings(PL_TEST_FIXTURES_DIR "/ads/rewarded_video_too_long_to_count.json", report);
+    ASSERT_FALSE(report.HasErrors()) << report.Format();
+    engine::Scene scene;
+    AdScreen screen(scene, AdFormat::RewardedVideo, settings.rewardedVideo, settings.endCardSeconds);
+    screen.Advance(settings.rewardedVideo.closeButtonSeconds);
+    EXPECT_EQ(scene.Find("AdScreen")->FindChild("AdCountdown")->GetComponent<engine::Text>()->GetText(),
+              "Reward in " + std::to_string(std::numeric_limits<int>::max()));
 }
 
 struct ShowingCase {
