@@ -60,8 +60,10 @@ public:
         return goesOn;
     }
 
-    void End() {
-        const app::ExitCode code = _game.Finish(std::cerr);
+    /// Ends the trace and tells the page; `failed` when a frame threw.
+    void End(bool failed) {
+        app::ExitCode code = _game.Finish(std::cerr);
+        if (failed && code == app::ExitCode::Success) code = app::ExitCode::Failure;
         _storeSync.AfterFrame();
         TellPage(code, Report());
     }
@@ -91,14 +93,16 @@ private:
 void RunFrame(void* run) {
     auto* browserRun = static_cast<BrowserRun*>(run);
     bool goesOn = false;
+    bool failed = false;
     try {
         goesOn = browserRun->Frame();
     } catch (const std::exception& error) {
         std::cerr << "passing-lane: " << error.what() << '\n';
+        failed = true;
     }
     if (goesOn) return;
     emscripten_cancel_main_loop();
-    browserRun->End();
+    browserRun->End(failed);
     delete browserRun;
 }
 

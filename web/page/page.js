@@ -1,6 +1,6 @@
-// The page around the game: checks for WebGL2, turns the address's query into the game's command
-// line, shows the download's progress, keeps the store in IndexedDB and registers the service
-// worker that makes the game installable and playable offline.
+// The page around the game: checks for WebGL2 (and loads the game only where it is), turns the
+// address's query into the game's command line, shows the download's progress, keeps the store in
+// IndexedDB and registers the service worker that makes the game installable and playable offline.
 'use strict';
 
 (function () {
@@ -19,8 +19,7 @@
   if (!document.createElement('canvas').getContext('webgl2')) {
     showMessage('Passing Lane needs WebGL2, which this browser does not offer. Open it in a current ' +
                 'browser, with hardware acceleration (or WebGL) switched on.');
-    window.Module = { noInitialRun: true, preRun: [function () { throw 'no WebGL2'; }] };
-    return;
+    return;  // the game's files are not even fetched
   }
 
   // Only names of shipped scripts, numbers and a date reach the command line.
@@ -81,6 +80,10 @@
     noWebGl: showMessage,
     gameEnded(code, report) {
       document.getElementById('report').textContent = report;
+      if (code !== 0 && !document.body.dataset.firstFrame) {
+        showMessage('Passing Lane could not start: ' + report);
+        return;
+      }
       if (args.includes('/run/trace.jsonl')) {
         document.getElementById('trace').textContent = Module.FS.readFile('/run/trace.jsonl', { encoding: 'utf8' });
       }
@@ -92,6 +95,10 @@
   document.addEventListener('visibilitychange', function () {
     if (document.hidden && Module.FS && !storage.save()) saveAgain = true;
   });
+
+  const game = document.createElement('script');
+  game.src = 'passing-lane.js';
+  document.body.appendChild(game);
 
   if ('serviceWorker' in navigator && query.get('offline') !== '0') {
     navigator.serviceWorker.register('sw.js').catch(function (error) {
