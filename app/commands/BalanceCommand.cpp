@@ -69,7 +69,7 @@ BalanceCommand::BalanceCommand(CLI::App& cli)
 }
 
 ExitCode BalanceCommand::Run() {
-    try {
+    return ReportingFailures(std::cerr, [&] {
         std::unique_ptr<std::ofstream> csv;
         if (!_csv.empty()) {
             csv = std::make_unique<std::ofstream>(_csv, std::ios::trunc);
@@ -107,13 +107,7 @@ ExitCode BalanceCommand::Run() {
             }
         }
         return ExitCode::Success;
-    } catch (const RunFailure& failure) {
-        std::cerr << "passing-lane: " << failure.message << '\n';
-        return failure.code;
-    } catch (const std::exception& error) {
-        std::cerr << "passing-lane: " << error.what() << '\n';
-        return ExitCode::Failure;
-    }
+    });
 }
 
 }  // namespace app

@@ -25,18 +25,12 @@ BenchCommand::BenchCommand(CLI::App& cli)
 ExitCode BenchCommand::Run() {
     if (_cars > 0) _options.cars = _cars;
     if (_frames > 0) _options.frames = _frames;
-    try {
+    return ReportingFailures(std::cerr, [&] {
         _options.contentDir = ResolveContentDirectory(_contentDir);
         const LevelBenchResult result = RunLevelBench(_options);
         PrintLevelBench(_options, result, std::cout);
         return ExitCode::Success;
-    } catch (const RunFailure& failure) {
-        std::cerr << "passing-lane bench: " << failure.message << '\n';
-        return failure.code;
-    } catch (const std::exception& error) {
-        std::cerr << "passing-lane bench: " << error.what() << '\n';
-        return ExitCode::Failure;
-    }
+    });
 }
 
 }  // namespace app

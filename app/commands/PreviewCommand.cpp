@@ -33,12 +33,12 @@ std::unique_ptr<Canvas> CanvasFor(PictureKind kind, const PreviewProjection& pro
 PreviewCommand::PreviewCommand(CLI::App& cli)
     : Subcommand(cli, "preview",
                  "Draw a level from above: its road, start, target, stop point and finish, the traffic the game "
-                 "lays out for a seed, and a distance scale"),
-      _content(FindContent(ExecutableDirectory()).value_or("content")) {
+                 "lays out for a seed, and a distance scale") {
     Command().add_option("LEVEL", _level, "Level name, as game.json lists it")->required();
     Command().add_option("--out", _out, "Picture to write, .png or .svg (default LEVEL.png)")->type_name("FILE");
     Command().add_option("--seed", _seed, "Seed of the game's random numbers, as in a run")->capture_default_str();
-    Command().add_option("--content", _content, "Content directory")->type_name("DIR")->capture_default_str();
+    Command().add_option("--content", _content, "Content directory (default: the game's own, found beside it)")
+        ->type_name("DIR");
 }
 
 ExitCode PreviewCommand::Run() {
@@ -46,7 +46,7 @@ ExitCode PreviewCommand::Run() {
     try {
         const PictureKind kind = PictureKindOf(out);
         SessionOptions options;
-        options.contentDir = _content;
+        options.contentDir = ResolveContentDirectory(_content);
         options.seed = _seed;
         options.level = _level;
         const LevelPreview preview = GatherLevelPreview(options, std::cerr);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/commands/Subcommand.h"
@@ -20,7 +21,7 @@ private:
     std::string _level;
     std::filesystem::path _out;
     std::uint64_t _seed = 1;
-    std::filesystem::path _content;
+    std::optional<std::string> _content;
 };
 
 }  // namespace app

@@ -45,7 +45,7 @@ SoakCommand::SoakCommand(CLI::App& cli)
 }
 
 ExitCode SoakCommand::Run() {
-    try {
+    return ReportingFailures(std::cerr, [&] {
         soak::CountingStream problems(std::cerr);
         AutoplayOptions autoplay;
         autoplay.skill = _skill;
@@ -81,13 +81,7 @@ ExitCode SoakCommand::Run() {
             return ExitCode::Failure;
         }
         return ExitCode::Success;
-    } catch (const RunFailure& failure) {
-        std::cerr << "passing-lane: " << failure.message << '\n';
-        return failure.code;
-    } catch (const std::exception& error) {
-        std::cerr << "passing-lane: " << error.what() << '\n';
-        return ExitCode::Failure;
-    }
+    });
 }
 
 }  // namespace app
