@@ -44,6 +44,19 @@ public:
     GlVertexArray(const GlVertexArray&) = delete;
     GlVertexArray& operator=(const GlVertexArray&) = delete;
     void Bind() const { glBindVertexArray(_name); }
+    /// Lays out `buffer` as one record of `stride` bytes per instance, read as `count` vec4
+    /// attributes at locations 0 to count - 1, and leaves no vertex array bound.
+    void BindInstanceRecords(const GlBuffer& buffer, GLuint count, GLsizei stride) const {
+        Bind();
+        glBindBuffer(GL_ARRAY_BUFFER, buffer.Name());
+        for (GLuint location = 0; location < count; ++location) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(location * 4 * sizeof(float)));
+        }
+        glBindVertexArray(0);
+    }
 
 private:
     GLuint _name = 0;

@@ -65,16 +65,7 @@ ParticlePass::ParticlePass()
       _cameraUp(_program.Uniform("uCameraUp")),
       _fogColor(_program.Uniform("uFogColor")),
       _fogRange(_program.Uniform("uFogRange")) {
-    _vertexArray.Bind();
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer.Name());
-    constexpr GLsizei stride = sizeof(Instance);
-    for (GLuint location = 0; location < 3; ++location) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribDivisor(location, 1);
-        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(location * 4 * sizeof(float)));
-    }
-    glBindVertexArray(0);
+    _vertexArray.BindInstanceRecords(_instanceBuffer, 3, sizeof(Instance));
 }
 
 void ParticlePass::Prepare(const SceneDrawList& list) {

@@ -115,16 +115,7 @@ UiPass::UiPass(const FontAtlas& font)
       _program("interface", kVertexShader, kFragmentShader),
       _drawableSize(_program.Uniform("uDrawableSize")),
       _atlas(_program.Uniform("uAtlas")) {
-    _vertexArray.Bind();
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer.Name());
-    constexpr GLsizei stride = sizeof(Quad);
-    for (GLuint location = 0; location < 4; ++location) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribDivisor(location, 1);
-        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(location * 4 * sizeof(float)));
-    }
-    glBindVertexArray(0);
+    _vertexArray.BindInstanceRecords(_instanceBuffer, 4, sizeof(Quad));
 }
 
 void UiPass::Build(const SceneDrawList& list, const Overlay& overlay, const Vector2& drawableSize) {
