@@ -62,6 +62,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 void PhysicsWorld::Register(Rigidbody& body) {
     body._registered = true;
+    body._body->SetObjectTransform(body.GetTransform());
     body._body->MarkRebuild();
     _bodies.push_back(body._body.get());
     _dirty = true;
@@ -101,7 +102,7 @@ void PhysicsWorld::SyncMoved() {
     // A collider changes body only when a body or collider is switched on or off, or an object
     // is re-parented; each of those makes the step a full Sync. A move keeps the body.
     for (ColliderState* state : _colliders) {
-        if (state->Moved(state->collider.GetTransform())) RefitCollider(*state);
+        if (state->Moved()) RefitCollider(*state);
     }
     RebuildChangedBodies();
 }
@@ -114,7 +115,8 @@ void PhysicsWorld::RebuildChangedBodies() {
 
 void PhysicsWorld::PlaceCollider(ColliderState& state) {
     Collider& collider = state.collider;
-    const bool resized = collider.FitShape(collider.GetTransform().LossyScale());
+    state.fittedScale = state.transform.LossyScale();
+    const bool resized = collider.FitShape(state.fittedScale);
     Rigidbody* attached = collider.AttachedRigidbody();
     BulletBody* body = attached ? attached->_body.get() : nullptr;
     if (body != state.body || PlacementFor(collider, body) != state.placement) {
@@ -128,13 +130,19 @@ void PhysicsWorld::PlaceCollider(ColliderState& state) {
 }
 
 void PhysicsWorld::RefitCollider(ColliderState& state) {
-    Collider& collider = state.collider;
-    RebuildBodyIfMovedWithin(state, collider.FitShape(collider.GetTransform().LossyScale()));
+    // The same scale fits the same shape: a centre or size change goes through PlaceCollider.
+    const Vector3 scale = state.transform.LossyScale();
+    bool resized = false;
+    if (scale != state.fittedScale) {
+        state.fittedScale = scale;
+        resized = state.collider.FitShape(scale);
+    }
+    RebuildBodyIfMovedWithin(state, resized);
 }
 
 void PhysicsWorld::RebuildBodyIfMovedWithin(ColliderState& state, bool resized) {
     if (state.placement != ColliderPlacement::InBody) return;
-    if (resized || !(ColliderPoseInBody(state.collider, state.body->Owner().GetTransform()) == state.poseInBody)) {
+    if (resized || !(ColliderPoseInBody(state, state.body->ObjectTransform()) == state.poseInBody)) {
         state.body->MarkRebuild();
     }
 }
@@ -158,7 +166,7 @@ void PhysicsWorld::AddStatic(ColliderState& state) {
     object.setCollisionShape(&state.shape);
     object.setUserPointer(&state);
     object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    object.setWorldTransform(ColliderWorldPose(state.collider));
+    object.setWorldTransform(ColliderWorldPose(state));
     const int layer = state.collider.Layer();
     _dynamics->Add(object, static_cast<int>(LayerMatrix::BitOf(layer)), static_cast<int>(_layers.MaskOf(layer)));
 }
@@ -166,7 +174,7 @@ void PhysicsWorld::AddStatic(ColliderState& state) {
 void PhysicsWorld::Rebuild(BulletBody& body) {
     if (body.inWorld) _dynamics->Remove(body.Body());
     const Rigidbody& owner = body.Owner();
-    body.Rebuild(owner.GetTransform(), BodySettings{owner.Mass(), owner.IsKinematic(), owner.UseGravity()},
+    body.Rebuild(body.ObjectTransform(), BodySettings{owner.Mass(), owner.IsKinematic(), owner.UseGravity()},
                  _dynamics->Gravity());
     _dynamics->Add(body.Body(), body.Group(), body.Mask(_layers));
     body.inWorld = true;
@@ -199,16 +207,16 @@ void PhysicsWorld::Step(float deltaTime) {
 
 void PhysicsWorld::PrepareBodies() {
     for (BulletBody* body : _bodies) {
-        const Transform& transform = body->Owner().GetTransform();
-        if (body->Owner().IsKinematic()) {
+        const Transform& transform = body->ObjectTransform();
+        if (body->IsKinematic()) {
             body->BeginKinematicMove(transform);
         } else if (body->MovedSinceWriteBack(transform)) {
             body->Teleport(transform);
         }
     }
     for (ColliderState* state : _colliders) {
-        if (state->placement == ColliderPlacement::Static && state->Moved(state->collider.GetTransform())) {
-            state->staticObject.setWorldTransform(ColliderWorldPose(state->collider));
+        if (state->placement == ColliderPlacement::Static && state->Moved()) {
+            state->staticObject.setWorldTransform(ColliderWorldPose(*state));
         }
     }
 }
@@ -226,7 +234,7 @@ int PhysicsWorld::TakeSubSteps(float deltaTime) {
 
 void PhysicsWorld::RunSubStep(int index, int count) {
     for (BulletBody* body : _bodies) {
-        if (body->Owner().IsKinematic()) body->MoveKinematic(index + 1, count);
+        if (body->IsKinematic()) body->MoveKinematic(index + 1, count);
         body->RememberVelocity();
     }
     _dynamics->StepOnce(FixedTimeStep);
@@ -235,16 +243,15 @@ void PhysicsWorld::RunSubStep(int index, int count) {
 
 void PhysicsWorld::WriteBackBodies() {
     for (BulletBody* body : _bodies) {
-        if (!body->Owner().IsKinematic()) body->WriteBack(body->Owner().GetTransform());
+        if (!body->IsKinematic()) body->WriteBack(body->ObjectTransform());
     }
 }
 
 void PhysicsWorld::PoseOverlapProxies() {
     for (ColliderState* state : _colliders) {
-        const Transform& transform = state->collider.GetTransform();
-        if (!state->Moved(transform)) continue;
-        _overlaps->Pose(*state, ColliderWorldPose(state->collider));
-        state->posedTransformChanges = transform.WorldChanges();
+        if (!state->Moved()) continue;
+        _overlaps->Pose(*state, ColliderWorldPose(*state));
+        state->posedTransformChanges = state->transform.WorldChanges();
         state->needsPose = false;
     }
 }
