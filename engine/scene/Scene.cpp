@@ -71,7 +71,8 @@ void Scene::FinishBuild(GameObject& root) {
 }
 
 void Scene::Register(Component& component) {
-    _components.push_back(&component);
+    _unstarted.push_back(&component);
+    _updating.push_back(&component);
     if (_buildDepth == 0) RefreshComponent(component);
 }
 
@@ -122,20 +123,29 @@ void Scene::Step(float realDeltaSeconds) {
 }
 
 void Scene::RunStarts() {
-    const std::size_t count = _components.size();
+    if (_unstarted.empty()) return;
+    // Components a Start creates wait for the next frame.
+    const std::size_t count = _unstarted.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (!component || component->_started || !component->_enabledDelivered) continue;
+        Component* component = _unstarted[i];
+        if (!component->_enabledDelivered) continue;
         component->_started = true;
         component->Start();
     }
+    std::erase_if(_unstarted, [](const Component* component) { return component->_started; });
 }
 
 void Scene::RunUpdates() {
-    const std::size_t count = _components.size();
+    const std::size_t count = _updating.size();
+    bool withoutUpdate = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component && component->_started && component->_enabledDelivered) component->Update();
+        Component* component = _updating[i];
+        if (!component->_started || !component->_enabledDelivered) continue;
+        component->Update();
+        withoutUpdate = withoutUpdate || component->_withoutUpdate;
+    }
+    if (withoutUpdate) {
+        std::erase_if(_updating, [](const Component* component) { return component->_withoutUpdate; });
     }
 }
 
@@ -166,10 +176,9 @@ void Scene::FreeDestroyed() {
     }
     if (doomed.empty()) return;
 
-    for (Component*& component : _components) {
-        if (component && component->GetGameObject().IsDestroyPending()) component = nullptr;
-    }
-    std::erase(_components, nullptr);
+    const auto doomedComponent = [](const Component* component) { return component->GetGameObject().IsDestroyPending(); };
+    std::erase_if(_unstarted, doomedComponent);
+    std::erase_if(_updating, doomedComponent);
 
     for (GameObject* object : doomed) object->GetTransform().SetParent(nullptr, false);
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return object->_destroyPending; });
