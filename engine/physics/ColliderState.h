@@ -29,9 +29,6 @@ struct ColliderState {
 
     /// Switched on, and registered as `expected`: a contact recorded before a switch-off is stale.
     [[nodiscard]] bool IsCurrent(std::uint32_t expected) const { return registered && registration == expected; }
-    /// Its transform (or its centre or size) changed since it was last posed.
-    [[nodiscard]] bool Moved() const { return needsPose || transform.WorldChanges() != posedTransformChanges; }
-
     Collider& collider;
     btCollisionShape& shape;
     const Transform& transform;       // the collider's object's, kept here to save the lookup
@@ -50,7 +47,6 @@ struct ColliderState {
     btTransform worldPose = btTransform::getIdentity();  // as last posed, for trigger tests
     btVector3 aabbMin{0, 0, 0};            // bounds at worldPose
     btVector3 aabbMax{0, 0, 0};
-    std::uint32_t posedTransformChanges = 0;  // the transform's WorldChanges when last posed
     bool needsPose = true;                 // switched on or reshaped since last posed
     btCollisionObject staticObject;        // in the dynamics world while placed Static
 };

@@ -26,6 +26,8 @@ ColliderPlacement PlacementFor(const Collider& collider, const BulletBody* body)
 }
 }  // namespace
 
+bool PhysicsWorld::ColliderSlot::Moved() const { return needsPose || transform->WorldChanges() != posedChanges; }
+
 PhysicsWorld::PhysicsWorld()
     : _dynamics(std::make_unique<DynamicsWorld>()),
       _overlaps(std::make_unique<OverlapWorld>(_layers)),
@@ -46,7 +48,7 @@ void PhysicsWorld::Register(Collider& collider) {
     state.registered = true;
     ++state.registration;
     state.needsPose = true;
-    _colliders.push_back(&state);
+    _colliders.push_back({&state, &state.transform, 0, true});
     _dirty = true;
 }
 
@@ -54,7 +56,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     ColliderState& state = *collider._state;
     Detach(state);
     if (state.overlapGroup) _overlaps->Remove(state);
-    std::erase(_colliders, &state);
+    std::erase_if(_colliders, [&state](const ColliderSlot& slot) { return slot.state == &state; });
     _triggers->Forget(state);
     _touches->Forget(state);
     state.registered = false;
@@ -75,7 +77,8 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         bullet.inWorld = false;
     }
     // Its colliders become static or join another body at the next sync.
-    for (ColliderState* state : _colliders) {
+    for (const ColliderSlot& slot : _colliders) {
+        ColliderState* state = slot.state;
         if (state->body != &bullet) continue;
         if (state->overlapGroup) _overlaps->Remove(*state);
         Detach(*state);
@@ -89,21 +92,25 @@ void PhysicsWorld::Sync() {
     if (!_dirty) return;
     _dirty = false;
     if (_layersChanged) ApplyLayerChange();
-    for (ColliderState* state : _colliders) PlaceCollider(*state);
+    for (ColliderSlot& slot : _colliders) {
+        PlaceCollider(*slot.state);
+        slot.needsPose = slot.state->needsPose;
+    }
     RebuildChangedBodies();
 }
 
 void PhysicsWorld::SyncMoved() {
     // Anything switched on or off, or a layer change, may re-place any collider.
-    if (_dirty) {
-        Sync();
-        return;
+    const bool placedAll = _dirty;
+    Sync();
+    _moved.clear();
+    for (const ColliderSlot& slot : _colliders) {
+        if (slot.Moved()) _moved.push_back(slot.state);
     }
+    if (placedAll) return;
     // A collider changes body only when a body or collider is switched on or off, or an object
     // is re-parented; each of those makes the step a full Sync. A move keeps the body.
-    for (ColliderState* state : _colliders) {
-        if (state->Moved()) RefitCollider(*state);
-    }
+    for (ColliderState* state : _moved) RefitCollider(*state);
     RebuildChangedBodies();
 }
 
@@ -182,7 +189,8 @@ void PhysicsWorld::Rebuild(BulletBody& body) {
 
 void PhysicsWorld::ApplyLayerChange() {
     _layersChanged = false;
-    for (ColliderState* state : _colliders) {
+    for (const ColliderSlot& slot : _colliders) {
+        ColliderState* state = slot.state;
         // The overlap groups take the layers they meet from the matrix.
         if (state->overlapGroup) _overlaps->Remove(*state);
         if (state->placement != ColliderPlacement::Static) continue;
@@ -214,10 +222,9 @@ void PhysicsWorld::PrepareBodies() {
             body->Teleport(transform);
         }
     }
-    for (ColliderState* state : _colliders) {
-        if (state->placement == ColliderPlacement::Static && state->Moved()) {
-            state->staticObject.setWorldTransform(ColliderWorldPose(*state));
-        }
+    // Nothing moves a transform between the sync and here.
+    for (ColliderState* state : _moved) {
+        if (state->placement == ColliderPlacement::Static) state->staticObject.setWorldTransform(ColliderWorldPose(*state));
     }
 }
 
@@ -248,11 +255,12 @@ void PhysicsWorld::WriteBackBodies() {
 }
 
 void PhysicsWorld::PoseOverlapProxies() {
-    for (ColliderState* state : _colliders) {
-        if (!state->Moved()) continue;
-        _overlaps->Pose(*state, ColliderWorldPose(*state));
-        state->posedTransformChanges = state->transform.WorldChanges();
-        state->needsPose = false;
+    // Dynamic bodies moved their colliders since the sync: every collider is looked at again.
+    for (ColliderSlot& slot : _colliders) {
+        if (!slot.Moved()) continue;
+        _overlaps->Pose(*slot.state, ColliderWorldPose(*slot.state));
+        slot.posedChanges = slot.transform->WorldChanges();
+        slot.needsPose = slot.state->needsPose = false;
     }
 }
 
