@@ -24,15 +24,21 @@ void Transform::MarkWorldStale() {
     for (Transform* child : _children) child->MarkWorldStale();
 }
 
-void Transform::RefreshWorld() const {
+glm::mat3 Transform::LocalLinear() const {
     glm::mat3 local = glm::mat3_cast(_localRotation);
     for (int axis = 0; axis < 3; ++axis) local[axis] *= _localScale[axis];
+    return local;
+}
+
+void Transform::RefreshWorld() const {
+    // Most objects below the root are only offset from their parents: they take the parent's linear part.
+    const bool offsetOnly = _localRotation == IdentityRotation() && _localScale == Vectors::One;
     if (_parent) {
         const WorldPose& parent = _parent->World();
         _world = {parent.position + parent.linear * _localPosition, parent.rotation * _localRotation,
-                  parent.scale * _localScale, parent.linear * local};
+                  parent.scale * _localScale, offsetOnly ? parent.linear : parent.linear * LocalLinear()};
     } else {
-        _world = {_localPosition, _localRotation, _localScale, local};
+        _world = {_localPosition, _localRotation, _localScale, offsetOnly ? glm::mat3(1.0f) : LocalLinear()};
     }
     _worldStale = false;
 }

@@ -81,6 +81,8 @@ private:
         return _world;
     }
     void RefreshWorld() const;
+    /// Rotation and scale of the locals as a matrix.
+    [[nodiscard]] glm::mat3 LocalLinear() const;
     void DetachFromParent();
 
     Vector3 _localPosition = Vectors::Zero;
