@@ -82,9 +82,9 @@ void RoadPath::MeasureBend(const glm::dvec3& fromRight, const glm::dvec3& toRigh
     const double sine = fromRight.x * toRight.z - fromRight.z * toRight.x;
     const double cosine = glm::dot(fromRight, toRight);
     const double chord = glm::length(glm::dvec2(to.x - from.x, to.z - from.z));
-    // The turn is at most sine / cosine (atan x <= x), so this radius is at least the one below;
-    // most of a road is far gentler than its tightest bend and needs no arc tangent. The margin
-    // covers rounding, so the bends kept are exactly those the exact test keeps.
+    // The turn is at most |sine| / cosine (atan x <= x), so chord * cosine / |sine| is a lower
+    // bound of the radius: most of a road is far gentler than its tightest bend so far and needs
+    // no arc tangent. The margin covers rounding, so exactly the same bends are kept.
     if (cosine > 0.0 && chord * cosine >= std::abs(sine) * _tightestBend.radius * (1.0 + kBoundMargin)) return;
     const double turn = std::abs(std::atan2(sine, cosine));
     if (turn <= 0.0) return;
