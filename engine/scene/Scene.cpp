@@ -73,8 +73,7 @@ void Scene::FinishBuild(GameObject& root) {
 }
 
 void Scene::Register(Component& component) {
-    _unstarted.push_back(&component);
-    _updating.push_back(&component);
+    _components.push_back(&component);
     if (_buildDepth == 0) RefreshComponent(component);
 }
 
@@ -125,30 +124,26 @@ void Scene::Step(float realDeltaSeconds) {
 }
 
 void Scene::RunStarts() {
-    if (_unstarted.empty()) return;
-    // Components a Start creates wait for the next frame.
-    const std::size_t count = _unstarted.size();
+    const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _unstarted[i];
-        if (!component->_enabledDelivered) continue;
+        Component* component = _components[i];
+        if (!component || component->_started || !component->_enabledDelivered) continue;
         component->_started = true;
         component->Start();
     }
-    std::erase_if(_unstarted, [](const Component* component) { return component->_started; });
 }
 
 void Scene::RunUpdates() {
-    const std::size_t count = _updating.size();
+    const std::size_t count = _components.size();
     bool withoutUpdate = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _updating[i];
-        if (!component->_started || !component->_enabledDelivered) continue;
+        Component* component = _components[i];
+        if (!component || !component->_started || !component->_enabledDelivered) continue;
         component->Update();
         withoutUpdate = withoutUpdate || component->_withoutUpdate;
     }
-    if (withoutUpdate) {
-        std::erase_if(_updating, [](const Component* component) { return component->_withoutUpdate; });
-    }
+    // Only started components are called, so the ones still to start stay listed.
+    if (withoutUpdate) std::erase_if(_components, [](const Component* c) { return c && c->_withoutUpdate; });
 }
 
 void Scene::TearDown(GameObject& object) {
@@ -178,9 +173,10 @@ void Scene::FreeDestroyed() {
     }
     if (doomed.empty()) return;
 
-    const auto doomedComponent = [](const Component* component) { return component->GetGameObject().IsDestroyPending(); };
-    std::erase_if(_unstarted, doomedComponent);
-    std::erase_if(_updating, doomedComponent);
+    for (Component*& component : _components) {
+        if (component && component->GetGameObject().IsDestroyPending()) component = nullptr;
+    }
+    std::erase(_components, nullptr);
 
     for (GameObject* object : doomed) object->GetTransform().SetParent(nullptr, false);
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return object->_destroyPending; });

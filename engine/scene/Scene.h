@@ -154,8 +154,7 @@ private:
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<UISystem> _ui;
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _unstarted;  // registered and not started yet, in creation order
-    std::vector<Component*> _updating;   // in creation order, less those found without an Update
+    std::vector<Component*> _components;  // in creation order, less those found without an Update
     std::vector<GameObject*> _destroyQueue;
     std::vector<ServiceSlot> _services;
     int _buildDepth = 0;
