@@ -49,6 +49,8 @@ void PhysicsWorld::Register(Collider& collider) {
     ++state.registration;
     state.needsPose = true;
     _colliders.push_back({&state, &state.transform, 0, true});
+    // Room for every collider to move, taken when the list grows rather than in a later step.
+    _moved.reserve(_colliders.capacity());
     _dirty = true;
 }
 
