@@ -3,8 +3,9 @@
 // how fast the fastest of them drive, and the shortest time between one car coming into sight
 // and the next. With that, a player who has just seen a car appear knows the road beyond it stays
 // empty for a moment, and can pass a column that takes longer than a car from the haze would
-// need to arrive. Learned from what is on screen only, over the whole run; until it has seen two
-// cars come one after the other, a new car may come at any moment.
+// need to arrive. Learned from what is on screen only, over the whole run. Until it has seen two
+// cars come one after the other, and in each level attempt until a car has come into sight, a new
+// car may come at any moment.
 
 #include "app/autoplay/RoadView.h"
 
