@@ -35,7 +35,7 @@ struct ColliderState {
 
     Collider& collider;
     btCollisionShape& shape;
-    const std::uint64_t id;           // creation order; contacts are delivered in this order
+    std::uint64_t id;                 // creation order; contacts are delivered in this order
     std::uint32_t registration = 0;   // bumped every time the collider is switched on
     bool registered = false;
     BulletBody* body = nullptr;       // the body it belongs to, as last placed
