@@ -6,7 +6,7 @@
 // during a raise takes effect from the next raise. Raising never allocates: a raise shares the
 // current list. The list is copied only when it changes while a raise holds it; otherwise it is
 // changed in place and keeps its room, so subscribing and unsubscribing allocate only while the
-// list grows beyond the most handlers it has held.
+// list grows beyond the most handlers it has held (it starts with room for a few).
 
 #include <cstddef>
 #include <memory>
@@ -17,7 +17,8 @@ namespace engine {
 template <class... Args>
 class Event {
 public:
-    Event() = default;
+    /// With room for a few handlers, so the first subscriptions during play allocate nothing.
+    Event() : _handlers(std::make_shared<Handlers>()) { _handlers->reserve(kInitialRoom); }
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
@@ -58,6 +59,7 @@ private:
         friend bool operator==(const Delegate&, const Delegate&) = default;
     };
     using Handlers = std::vector<Delegate>;
+    static constexpr std::size_t kInitialRoom = 4;
 
     template <auto Method, class T>
     static void Invoke(void* target, Args... args) {

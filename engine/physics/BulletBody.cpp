@@ -13,8 +13,16 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kSolidsRoom = 4;
+}  // namespace
+
 BulletBody::BulletBody(Rigidbody& owner)
-    : _owner(owner), _body(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &_compound)) {}
+    : _owner(owner), _body(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &_compound)) {
+    // Room for a few solids, so the first registration of a body built ahead allocates nothing.
+    _solids.reserve(kSolidsRoom);
+    _childMasses.reserve(kSolidsRoom);
+}
 
 void BulletBody::ResetMotion() {
     assert(!inWorld && "a body is reset only while out of the world");

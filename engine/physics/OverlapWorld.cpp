@@ -15,6 +15,11 @@ namespace engine {
 
 namespace {
 
+/// Bodies and lone colliders in the overlap world at once, and colliders of a body (a traffic
+/// car has eight), that a drive of the shipped levels stays within.
+constexpr std::size_t kGroupsRoom = 128;
+constexpr std::size_t kMembersRoom = 8;
+
 const OverlapGroup& GroupOf(const btBroadphaseProxy& proxy) {
     return *static_cast<const OverlapGroup*>(proxy.m_clientObject);
 }
@@ -65,6 +70,7 @@ bool OverlapWorld::GroupFilter::needBroadphaseCollision(btBroadphaseProxy* a, bt
 
 OverlapWorld::OverlapWorld(const LayerMatrix& layers) : _layers(layers) {
     _broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&_filter);
+    Reserve(kGroupsRoom, kMembersRoom);
 }
 
 OverlapWorld::~OverlapWorld() {
@@ -183,6 +189,17 @@ void OverlapWorld::CollectOverlaps(const OverlapGroup& a, const OverlapGroup& b,
             const bool overlap = firstQueries ? Penetrates(*first, *second) : Penetrates(*second, *first);
             if (overlap) out.Add(ColliderPair::Of(*first, *second));
         }
+    }
+}
+
+void OverlapWorld::Reserve(std::size_t groups, std::size_t membersPerGroup) {
+    _groups.reserve(groups);
+    _freeGroups.reserve(groups);
+    _staleGroups.reserve(groups);
+    while (_groups.size() < groups) {
+        OverlapGroup& group = *_groups.emplace_back(std::make_unique<OverlapGroup>());
+        group.members.reserve(membersPerGroup);
+        _freeGroups.push_back(&group);
     }
 }
 

@@ -48,6 +48,10 @@ public:
     void CollectOverlaps(PairSet& out);
 
 private:
+    /// Builds free groups ahead, with room for their members, and room in the working lists, so
+    /// that bodies coming and going during a drive allocate nothing.
+    void Reserve(std::size_t groups, std::size_t membersPerGroup);
+
     class GroupFilter final : public btOverlapFilterCallback {
     public:
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;

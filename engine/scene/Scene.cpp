@@ -11,6 +11,9 @@ namespace engine {
 namespace {
 Scene* g_currentScene = nullptr;
 
+/// Objects destroyed in one frame that the teardown lists hold without growing.
+constexpr std::size_t kDestroyedRoom = 64;
+
 /// Visits `object`, then its children depth first, each list of children as it stands once its
 /// parent was visited (a visit may re-parent children). The lists are copied onto `scratch`, a
 /// stack that nested visits share, so visiting allocates nothing once it has grown deep enough.
@@ -36,6 +39,7 @@ Scene::Scene(std::uint64_t randomSeed)
     : _random(randomSeed), _physics(std::make_unique<PhysicsWorld>()), _ui(std::make_unique<UISystem>(*this)) {
     assert(!g_currentScene && "only one scene may be alive at a time");
     g_currentScene = this;
+    for (auto* list : {&_destroyQueue, &_destroyBatch, &_doomed, &_recycled}) list->reserve(kDestroyedRoom);
 }
 
 Scene::~Scene() {

@@ -51,6 +51,8 @@ void TemplatePool::BuildIdle() {
     root._idleInPool = true;
     _idle.push_back(_instances.size());
     _instances.push_back(std::move(instance));
+    // Every instance may be idle at once: handing one back never grows the list.
+    _idle.reserve(_instances.size());
 }
 
 GameObject& TemplatePool::Take(Transform* parent, bool keepWorldPose) {
