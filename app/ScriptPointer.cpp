@@ -13,7 +13,7 @@
 namespace app {
 
 namespace {
-constexpr std::size_t kRootsRoom = 32;
+constexpr std::size_t kRootsRoom = 64;
 }  // namespace
 namespace {
 

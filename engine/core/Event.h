@@ -46,6 +46,9 @@ public:
         for (const Delegate& handler : *snapshot) handler.invoke(handler.target, args...);
     }
 
+    /// Room for `count` handlers in all, for subscribers that come and go during play.
+    void Reserve(std::size_t count) { Writable().reserve(count); }
+
     [[nodiscard]] bool IsEmpty() const { return !_handlers || _handlers->empty(); }
     [[nodiscard]] std::size_t Count() const { return _handlers ? _handlers->size() : 0; }
 

@@ -163,6 +163,7 @@ private:
     std::vector<Component*> _componentScratch;
     std::vector<ServiceSlot> _services;
     std::vector<std::unique_ptr<TemplatePool>> _pools;
+    std::size_t _pooledComponents = 0;  // of every instance the pools built
     int _buildDepth = 0;
     bool _tearingDown = false;
 };

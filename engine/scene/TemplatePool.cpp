@@ -39,6 +39,9 @@ void TemplatePool::BuildIdle() {
     instance.components.assign(_scene._components.begin() + static_cast<std::ptrdiff_t>(firstComponent),
                                _scene._components.end());
     _scene._components.resize(firstComponent);
+    // Room for every instance of the scene's pools to be in play at once.
+    _scene._pooledComponents += instance.components.size();
+    _scene._components.reserve(_scene._components.size() + _scene._pooledComponents);
     for (Component* component : instance.components) {
         instance.enabled.push_back(component->Enabled());
         component->_generation = 1;

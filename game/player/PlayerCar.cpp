@@ -16,7 +16,7 @@ namespace {
 bool MovesForward(const TrafficCar& trafficCar) { return trafficCar.Speed() > 0.0f; }
 
 /// Traffic volumes the car overlaps at once that it records without growing its list.
-constexpr std::size_t kOverlappedVolumesRoom = 32;
+constexpr std::size_t kOverlappedVolumesRoom = 64;
 
 }  // namespace
 

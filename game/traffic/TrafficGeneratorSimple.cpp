@@ -147,6 +147,8 @@ void TrafficGeneratorSimple::ReserveOncomingCars() {
         GetScene().Pool(*prefab).Reserve(static_cast<std::size_t>(count));
     }
     _trafficController->ReserveCreatedTraffic(static_cast<std::size_t>(count));
+    // Each oncoming car follows the level's start until it goes.
+    _level->OnLevelStarted.Reserve(_level->OnLevelStarted.Count() + static_cast<std::size_t>(count));
     TrafficCar::ReserveEffects(GetScene());
 }
 
