@@ -205,6 +205,8 @@ void Scene::FreeDestroyed() {
     }
     std::erase(_components, nullptr);
 
+    // An instance whose ancestor was destroyed after it in the same frame goes with the ancestor.
+    std::erase_if(_recycled, [](const GameObject* root) { return HasDestroyedAncestor(*root); });
     for (GameObject* object : _doomed) object->GetTransform().SetParent(nullptr, false);
     for (GameObject* root : _recycled) {
         root->GetTransform().SetParent(nullptr, false);
