@@ -113,6 +113,19 @@ TEST_F(TemplatePoolTest, DestroyedInstancesGoBackAtTheFrameEndAfterOnDisableAndO
     EXPECT_EQ(scene.Find("car"), nullptr);
 }
 
+TEST_F(TemplatePoolTest, AnInstanceDestroyedWithItsAncestorGoesWithIt) {
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& instance = scene.Pool(car).Take(&parent.GetTransform());
+    scene.Destroy(&instance);
+    scene.Destroy(&parent);
+    scene.Step(kFrame);
+    EXPECT_EQ(scene.Pool(car).IdleCount(), 0u);
+    EXPECT_EQ(scene.ObjectCount(), 0u) << "freed, not kept for reuse";
+    TakeCalls();
+    scene.Pool(car).Take();
+    EXPECT_EQ(TakeCalls(), (Calls{"car.Awake", "car.OnEnable", "part.Awake", "part.OnEnable"})) << "a new one";
+}
+
 TEST_F(TemplatePoolTest, AReusedBodyStartsAtRest) {
     Template crate("crate", [](Scene& s) -> GameObject& {
         GameObject& root = s.CreateObject("crate");
