@@ -14,9 +14,9 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class Recorder : public Component {
+class InstanceRecorder : public Component {
 public:
-    Recorder(std::string tag, Calls& calls) : _tag(std::move(tag)), _calls(calls) {}
+    InstanceRecorder(std::string tag, Calls& calls) : _tag(std::move(tag)), _calls(calls) {}
 
     /// Wired by the recipe, like an authored reference between objects of one template.
     Ref<GameObject> part;
@@ -34,7 +34,7 @@ private:
     Calls& _calls;
 };
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kPoolStep = 1.0f / 60.0f;
 
 class TemplatePoolTest : public ::testing::Test {
 protected:
@@ -44,10 +44,10 @@ protected:
     Scene scene;
     Template car{"car", [this](Scene& s) -> GameObject& {
                      GameObject& root = s.CreateObject("car");
-                     auto& recorder = root.AddComponent<Recorder>("car", calls);
+                     auto& recorder = root.AddComponent<InstanceRecorder>("car", calls);
                      GameObject& part = s.CreateObject("part", &root.GetTransform());
                      part.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
-                     part.AddComponent<Recorder>("part", calls);
+                     part.AddComponent<InstanceRecorder>("part", calls);
                      recorder.part = part;
                      return root;
                  }};
@@ -58,7 +58,7 @@ TEST_F(TemplatePoolTest, ReservedInstancesWaitSwitchedOffAndOutOfSearches) {
     EXPECT_EQ(scene.Pool(car).IdleCount(), 2u);
     EXPECT_TRUE(TakeCalls().empty()) << "nothing wakes while idle";
     EXPECT_EQ(scene.Find("car"), nullptr);
-    EXPECT_EQ(scene.FindComponent<Recorder>(), nullptr);
+    EXPECT_EQ(scene.FindComponent<InstanceRecorder>(), nullptr);
 
     GameObject& taken = scene.Pool(car).Take();
     EXPECT_EQ(TakeCalls(), (Calls{"car.Awake", "car.OnEnable", "part.Awake", "part.OnEnable"}));
@@ -68,7 +68,7 @@ TEST_F(TemplatePoolTest, ReservedInstancesWaitSwitchedOffAndOutOfSearches) {
 
 TEST_F(TemplatePoolTest, AReusedInstanceStartsAsANewOneAfterWhatWasBuiltMeanwhile) {
     GameObject& first = scene.Pool(car).Take();
-    auto* recorder = first.GetComponent<Recorder>();
+    auto* recorder = first.GetComponent<InstanceRecorder>();
     GameObject& part = *recorder->part;
     const Ref<GameObject> heldDuringUse = first;
     // What a use may change: a pose, an active flag, an enabled flag.
@@ -76,11 +76,11 @@ TEST_F(TemplatePoolTest, AReusedInstanceStartsAsANewOneAfterWhatWasBuiltMeanwhil
     first.GetTransform().SetPosition({10.0f, 0.0f, 0.0f});
     part.SetActive(false);
     recorder->SetEnabled(false);
-    scene.Step(kFrame);
-    scene.CreateObject("other").AddComponent<Recorder>("other", calls);
+    scene.Step(kPoolStep);
+    scene.CreateObject("other").AddComponent<InstanceRecorder>("other", calls);
     scene.Destroy(&first);
     TakeCalls();
-    scene.Step(kFrame);
+    scene.Step(kPoolStep);
     EXPECT_EQ(TakeCalls(), (Calls{"other.Start", "other.Update", "car.OnDestroy", "part.OnDestroy"}))
         << "torn down at the frame's end like any destroyed object (both were switched off already)";
     EXPECT_FALSE(heldDuringUse) << "references taken during a use end with it";
@@ -94,18 +94,18 @@ TEST_F(TemplatePoolTest, AReusedInstanceStartsAsANewOneAfterWhatWasBuiltMeanwhil
     EXPECT_EQ(part.GetTransform().LocalPosition(), Vector3(0.0f, 1.0f, 0.0f));
     EXPECT_EQ(again.GetTransform().Position(), Vector3(0.0f));
     EXPECT_EQ(TakeCalls(), (Calls{"car.Awake", "car.OnEnable", "part.Awake", "part.OnEnable"}));
-    scene.Step(kFrame);
+    scene.Step(kPoolStep);
     EXPECT_EQ(TakeCalls(), (Calls{"car.Start", "part.Start", "other.Update", "car.Update", "part.Update"}))
         << "started again, and updated after what was created before it was taken";
 }
 
 TEST_F(TemplatePoolTest, DestroyedInstancesGoBackAtTheFrameEndAfterOnDisableAndOnDestroy) {
     GameObject& instance = scene.Pool(car).Take();
-    scene.Step(kFrame);
+    scene.Step(kPoolStep);
     TakeCalls();
     scene.Destroy(&instance);
     EXPECT_TRUE(instance.IsDestroyPending());
-    scene.Step(kFrame);
+    scene.Step(kPoolStep);
     EXPECT_EQ(TakeCalls(), (Calls{"car.Update", "part.Update", "car.OnDisable", "part.OnDisable", "car.OnDestroy",
                                   "part.OnDestroy"}))
         << "still updated in the frame of the destroy";
@@ -118,7 +118,7 @@ TEST_F(TemplatePoolTest, AnInstanceDestroyedWithItsAncestorGoesWithIt) {
     GameObject& instance = scene.Pool(car).Take(&parent.GetTransform());
     scene.Destroy(&instance);
     scene.Destroy(&parent);
-    scene.Step(kFrame);
+    scene.Step(kPoolStep);
     EXPECT_EQ(scene.Pool(car).IdleCount(), 0u);
     EXPECT_EQ(scene.ObjectCount(), 0u) << "freed, not kept for reuse";
     TakeCalls();
@@ -134,10 +134,10 @@ TEST_F(TemplatePoolTest, AReusedBodyStartsAtRest) {
         return root;
     });
     GameObject& first = scene.Pool(crate).Take();
-    for (int i = 0; i < 10; ++i) scene.Step(kFrame);
+    for (int i = 0; i < 10; ++i) scene.Step(kPoolStep);
     ASSERT_LT(first.GetComponent<Rigidbody>()->Velocity().y, 0.0f) << "falling";
     scene.Destroy(&first);
-    scene.Step(kFrame);
+    scene.Step(kPoolStep);
 
     GameObject& again = scene.Pool(crate).Take();
     ASSERT_EQ(&again, &first);
@@ -151,13 +151,13 @@ TEST(TemplatePoolTeardown, TheSceneTearsDownTakenInstancesAndFreesIdleOnesWithou
         Scene scene;
         Template car("car", [&calls](Scene& s) -> GameObject& {
             GameObject& root = s.CreateObject("car");
-            root.AddComponent<Recorder>("car", calls);
+            root.AddComponent<InstanceRecorder>("car", calls);
             return root;
         });
         scene.Pool(car).Reserve(2);
         GameObject& used = scene.Pool(car).Take();
         scene.Destroy(&used);
-        scene.Step(kFrame);
+        scene.Step(kPoolStep);
         scene.Pool(car).Take();
         calls.clear();
     }
