@@ -11,6 +11,10 @@
 #include "engine/ui/UISystem.h"
 
 namespace app {
+
+namespace {
+constexpr std::size_t kRootsRoom = 64;
+}  // namespace
 namespace {
 
 constexpr int kHoldPointer = 0;
@@ -18,7 +22,11 @@ constexpr int kClickPointer = 1;
 
 }  // namespace
 
-ScriptPointer::ScriptPointer(engine::Scene& scene) : _scene(scene), _ui(scene.GetUI()) {}
+ScriptPointer::ScriptPointer(engine::Scene& scene) : _scene(scene), _ui(scene.GetUI()) {
+    // A press during the drive reads the screen's size from the top-level objects: without room
+    // for them, the script's first press would allocate.
+    _roots.reserve(kRootsRoom);
+}
 
 void ScriptPointer::Press(const std::optional<engine::Vector2>& normalisedPosition) {
     if (_isDown) throw std::runtime_error("press while the finger is already down; release it first");

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <iomanip>
+#include <numeric>
 
 #include <sys/resource.h>
 
@@ -51,6 +52,30 @@ double Percentile(std::vector<double> values, double fraction) {
 double Microseconds(double seconds) { return seconds * 1e6; }
 
 }  // namespace
+
+std::size_t LevelBenchResult::DriveFrames() const {
+    const std::size_t frames = frameAllocations.size();
+    return levelFinished && frames > 0 ? frames - 1 : frames;
+}
+
+std::string DriveAllocationProblem(const LevelBenchResult& result) {
+    std::uint64_t allocations = 0;
+    std::size_t framesAllocating = 0;
+    std::size_t firstFrame = 0;
+    for (std::size_t frame = 0; frame < result.DriveFrames(); ++frame) {
+        const std::uint64_t count = result.frameAllocations[frame];
+        if (count == 0) continue;
+        if (framesAllocating == 0) firstFrame = frame + 1;
+        allocations += count;
+        ++framesAllocating;
+    }
+    if (allocations == 0) return {};
+    return "the drive allocated " + std::to_string(allocations) + " times on the heap in " +
+           std::to_string(framesAllocating) + " of its " + std::to_string(result.DriveFrames()) +
+           " frames, first in frame " + std::to_string(firstFrame) +
+           "; find the allocations with a breakpoint on operator new during the drive and build what "
+           "they make before the drive";
+}
 
 LevelBenchResult RunLevelBench(const LevelBenchOptions& options) {
     LevelBenchResult result;
@@ -123,8 +148,11 @@ void PrintLevelBench(const LevelBenchOptions& options, const LevelBenchResult& r
         out << "  heap allocations:        " << std::setprecision(2)
             << (frames.empty() ? 0.0 : static_cast<double>(allocations) / static_cast<double>(frames.size()))
             << " per frame (" << allocations << " in all, in " << framesAllocating << " frames, at most "
-            << mostInAFrame << " in one)\n"
-            << std::setprecision(1);
+            << mostInAFrame << " in one)\n";
+        const std::uint64_t drive = std::accumulate(
+            result.frameAllocations.begin(),
+            result.frameAllocations.begin() + static_cast<std::ptrdiff_t>(result.DriveFrames()), std::uint64_t{0});
+        out << "    of which in the drive: " << drive << " (the frames before the finish)\n" << std::setprecision(1);
     } else {
         out << "  heap allocations:        not counted (this build has no counting allocator; build with "
                "PL_BUILD_BENCH=ON)\n";

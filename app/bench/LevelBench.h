@@ -21,6 +21,9 @@ struct LevelBenchOptions {
     /// Stop after this many measured frames, even when the level goes on.
     std::optional<std::int64_t> frames;
     double frameSeconds = 1.0 / 60.0;
+    /// Report failure when a frame of the drive allocates (the frame that finishes the level,
+    /// with its result, analytics and stored progress, is not part of the drive).
+    bool failOnAllocation = false;
 };
 
 struct LevelBenchResult {
@@ -28,6 +31,9 @@ struct LevelBenchResult {
     std::vector<double> frameSeconds;            // each measured frame
     std::vector<std::uint64_t> frameAllocations; // heap allocations of each measured frame
     bool allocationsCounted = false;
+    /// Frames of the drive, before the level finished: the frame that finishes it is the last
+    /// measured one when levelFinished.
+    [[nodiscard]] std::size_t DriveFrames() const;
     int peakCarsAlive = 0;
     int medianCarsAlive = 0;
     int roadCopies = 1;
@@ -42,5 +48,9 @@ struct LevelBenchResult {
 /// Frames per second, median, 99th percentile and worst frame, the early and late thirds of the
 /// level, allocations per frame, cars alive and peak memory, one a line.
 void PrintLevelBench(const LevelBenchOptions& options, const LevelBenchResult& result, std::ostream& out);
+
+/// What the drive allocated, for --fail-on-allocation: empty when nothing, else a message
+/// naming how many allocations, in how many frames, the first of them.
+[[nodiscard]] std::string DriveAllocationProblem(const LevelBenchResult& result);
 
 }  // namespace app

@@ -20,6 +20,8 @@ BenchCommand::BenchCommand(CLI::App& cli)
         .add_option("--frames", _frames,
                     "Measure at most F frames (default: to the finish; 1200 with --cars)")
         ->check(CLI::PositiveNumber);
+    Command().add_flag("--fail-on-allocation", _options.failOnAllocation,
+                       "Fail (exit 1) when a frame of the drive, before the finish, allocates on the heap");
 }
 
 ExitCode BenchCommand::Run() {
@@ -29,6 +31,15 @@ ExitCode BenchCommand::Run() {
         _options.contentDir = ResolveContentDirectory(_contentDir);
         const LevelBenchResult result = RunLevelBench(_options);
         PrintLevelBench(_options, result, std::cout);
+        if (!_options.failOnAllocation) return ExitCode::Success;
+        if (!result.allocationsCounted) {
+            throw RunFailure{ExitCode::BadInput,
+                             "--fail-on-allocation: this build counts no allocations; use a build with the "
+                             "benchmarks (PL_BUILD_BENCH=ON, as the release and clang presets are)"};
+        }
+        if (const std::string problem = DriveAllocationProblem(result); !problem.empty()) {
+            throw RunFailure{ExitCode::Failure, "level " + _options.level + ": " + problem};
+        }
         return ExitCode::Success;
     });
 }

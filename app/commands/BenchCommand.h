@@ -1,6 +1,6 @@
 #pragma once
-// `passing-lane bench [--level NAME] [--cars N] [--frames F]`: a whole level, headless at a
-// fixed step, timed frame by frame (see app/bench/LevelBench.h).
+// `passing-lane bench [--level NAME] [--cars N] [--frames F] [--fail-on-allocation]`: a whole
+// level, headless at a fixed step, timed frame by frame (see app/bench/LevelBench.h).
 
 #include <optional>
 #include <string>

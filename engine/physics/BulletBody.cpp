@@ -1,6 +1,8 @@
 #include "engine/physics/BulletBody.h"
 
 #include <algorithm>
+#include <cassert>
+#include <new>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -11,8 +13,25 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kSolidsRoom = 4;
+}  // namespace
+
 BulletBody::BulletBody(Rigidbody& owner)
-    : _owner(owner), _body(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &_compound)) {}
+    : _owner(owner), _body(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &_compound)) {
+    // Room for a few solids, so the first registration of a body built ahead allocates nothing.
+    _solids.reserve(kSolidsRoom);
+    _childMasses.reserve(kSolidsRoom);
+}
+
+void BulletBody::ResetMotion() {
+    assert(!inWorld && "a body is reset only while out of the world");
+    // In place, so the body keeps its address (the world and the colliders refer to it).
+    _body.~btRigidBody();
+    ::new (static_cast<void*>(&_body)) btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &_compound));
+    _velocityBeforeStep.setZero();
+    _needsRebuild = true;
+}
 
 void BulletBody::AddSolid(ColliderState& state) {
     const auto at = std::lower_bound(_solids.begin(), _solids.end(), &state,

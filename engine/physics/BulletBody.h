@@ -43,6 +43,10 @@ public:
     /// Takes a solid collider out of the compound at once, so its shape may go away.
     void RemoveSolid(ColliderState& state);
 
+    /// Bullet's body as newly constructed (at rest, nothing remembered of its motion), for a
+    /// body reused from a pool. Only while out of the world.
+    void ResetMotion();
+
     [[nodiscard]] bool NeedsRebuild() const { return _needsRebuild; }
     void MarkRebuild() { _needsRebuild = true; }
     /// Shape, centre of mass, mass and flags from the solids posed under `objectTransform`;

@@ -28,6 +28,8 @@ void Collider::OnAttached() {
     shape.setUserPointer(_state.get());
 }
 
+void Collider::OnReused() { _state->id = GetScene().GetPhysics().NextCreationId(); }
+
 void Collider::OnEnable() { GetScene().GetPhysics().Register(*this); }
 
 void Collider::OnDisable() { GetScene().GetPhysics().Unregister(*this); }

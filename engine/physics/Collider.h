@@ -52,6 +52,8 @@ private:
     friend class BulletBody;
 
     void OnAttached() final;
+    /// Taken again from a pool: a new place in creation order, as a newly built collider gets.
+    void OnReused() final;
     void OnEnable() final;
     void OnDisable() final;
     /// Ends the contacts of a switched-on collider and starts it afresh after a change.

@@ -34,7 +34,7 @@ struct ColliderState {
     const Transform& transform;       // the collider's object's, kept here to save the lookup
     Vector3 center{0.0f};             // the collider's centre
     Vector3 fittedScale{0.0f};        // the world scale the shape was last fitted to
-    const std::uint64_t id;           // creation order; contacts are delivered in this order
+    std::uint64_t id;                 // creation order; contacts are delivered in this order
     std::uint32_t registration = 0;   // bumped every time the collider is switched on
     bool registered = false;
     BulletBody* body = nullptr;       // the body it belongs to, as last placed

@@ -26,6 +26,9 @@ struct ContactEvent {
 
 class ContactDelivery {
 public:
+    /// With room for the contacts of a busy frame, so that a drive does not grow the list.
+    ContactDelivery() { _events.reserve(kEventsRoom); }
+
     void AddTrigger(ContactKind kind, const ColliderPair& pair);
     void AddCollision(const ColliderPair& pair, const Vector3& point, const Vector3& firstVelocity,
                       const Vector3& secondVelocity, int substep);
@@ -50,6 +53,7 @@ private:
     void Deliver(const ContactEvent& event, const Side& side);
     void DeliverToObject(const ContactEvent& event, const Side& side, GameObject& object);
 
+    static constexpr std::size_t kEventsRoom = 128;
     std::vector<ContactEvent> _events;
 };
 

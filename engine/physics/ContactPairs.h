@@ -27,6 +27,9 @@ struct ColliderPair {
 
 class PairSet {
 public:
+    /// With room for the pairs of a busy frame, so that a drive does not grow it.
+    PairSet() { _pairs.reserve(kRoom); }
+
     void Clear() { _pairs.clear(); }
     /// Collects a pair; call Normalise once all are in.
     void Add(const ColliderPair& pair) { _pairs.push_back(pair); }
@@ -50,6 +53,7 @@ public:
     [[nodiscard]] auto end() const { return _pairs.end(); }
 
 private:
+    static constexpr std::size_t kRoom = 256;
     std::vector<ColliderPair> _pairs;
 };
 

@@ -14,6 +14,11 @@ namespace engine {
 
 namespace {
 
+/// Bodies and lone colliders in the overlap world at once, and colliders of a body (a traffic
+/// car has eight), that a drive of the shipped levels stays within.
+constexpr std::size_t kGroupsRoom = 128;
+constexpr std::size_t kMembersRoom = 8;
+
 bool BoundsOverlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
     return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
            minA.z() <= maxB.z() && minB.z() <= maxA.z();
@@ -43,7 +48,7 @@ int WidestAxis(const Entries& entries) {
 
 }  // namespace
 
-OverlapWorld::OverlapWorld(const LayerMatrix& layers) : _layers(layers) {}
+OverlapWorld::OverlapWorld(const LayerMatrix& layers) : _layers(layers) { Reserve(kGroupsRoom, kMembersRoom); }
 
 OverlapWorld::~OverlapWorld() = default;
 
@@ -183,6 +188,18 @@ void OverlapWorld::CollectOverlaps(const OverlapGroup& a, const OverlapGroup& b,
             const bool overlap = first->id < second->id ? Penetrates(*first, *second) : Penetrates(*second, *first);
             if (overlap) out.Add(ColliderPair::Of(*first, *second));
         }
+    }
+}
+
+void OverlapWorld::Reserve(std::size_t groups, std::size_t membersPerGroup) {
+    _groups.reserve(groups);
+    _freeGroups.reserve(groups);
+    _staleGroups.reserve(groups);
+    _sweep.reserve(groups);
+    while (_groups.size() < groups) {
+        OverlapGroup& group = *_groups.emplace_back(std::make_unique<OverlapGroup>());
+        group.members.reserve(membersPerGroup);
+        _freeGroups.push_back(&group);
     }
 }
 

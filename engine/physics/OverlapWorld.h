@@ -56,6 +56,9 @@ private:
         std::uint32_t reachedLayers = 0;  // layers any member meets
     };
 
+    /// Builds free groups ahead, with room for their members, and room in the working lists, so
+    /// that bodies coming and going during a drive allocate nothing.
+    void Reserve(std::size_t groups, std::size_t membersPerGroup);
     OverlapGroup& GroupFor(BulletBody* body);
     void Release(OverlapGroup& group);
     void MarkStale(OverlapGroup& group);

@@ -18,6 +18,8 @@ Rigidbody::~Rigidbody() {
 
 PhysicsWorld& Rigidbody::World() const { return GetScene().GetPhysics(); }
 
+void Rigidbody::OnReused() { _body->ResetMotion(); }
+
 void Rigidbody::OnEnable() { World().Register(*this); }
 
 void Rigidbody::OnDisable() { World().Unregister(*this); }

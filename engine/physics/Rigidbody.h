@@ -49,6 +49,8 @@ public:
 private:
     friend class PhysicsWorld;
 
+    /// Taken again from a pool: Bullet's body starts at rest, as a newly built one does.
+    void OnReused() override;
     void OnEnable() override;
     void OnDisable() override;
     [[nodiscard]] PhysicsWorld& World() const;

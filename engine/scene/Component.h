@@ -53,6 +53,10 @@ protected:
 
     /// Right after the component is attached, before Awake; for engine base classes.
     virtual void OnAttached() {}
+    /// Its object is being taken again from a TemplatePool, where it went after OnDestroy: put
+    /// back whatever state the template built that the component changed since (the pool puts
+    /// back poses, active and enabled flags). Awake and OnEnable follow as for a new object.
+    virtual void OnReused() {}
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -64,6 +68,7 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class TemplatePool;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;

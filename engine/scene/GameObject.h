@@ -13,6 +13,7 @@
 namespace engine {
 
 class Scene;
+class TemplatePool;
 
 class GameObject final : public Object {
 public:
@@ -92,6 +93,7 @@ public:
 
 private:
     friend class Scene;
+    friend class TemplatePool;
 
     void Attach(std::unique_ptr<Component> component);
 
@@ -99,6 +101,11 @@ private:
     std::string _name;
     bool _activeSelf = true;
     bool _destroyPending = false;
+    /// Waiting in its pool: switched off and left out of the scene's searches.
+    bool _idleInPool = false;
+    /// The pool the object is the root of an instance of (destroying it hands it back), or null.
+    TemplatePool* _pool = nullptr;
+    std::size_t _poolSlot = 0;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
 };

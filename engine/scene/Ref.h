@@ -1,8 +1,10 @@
 #pragma once
 // Weak reference to a scene object or component. It tests false when empty or when the object
-// it refers to has been destroyed and freed. Every presence test in the game goes through it.
+// it refers to has been destroyed and freed, or, when made after the object was built, taken
+// back by its pool (see Object::Generation). Every presence test in the game goes through it.
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -16,7 +18,10 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : _target(target) {
-        if (target) _alive = AsObject(target)->AliveToken();
+        if (!target) return;
+        _object = AsObject(target);
+        _alive = _object->AliveToken();
+        _generation = _object->Generation();
     }
     Ref(T& target) : Ref(&target) {}
 
@@ -24,7 +29,9 @@ public:
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
-    [[nodiscard]] bool IsAlive() const { return _target && !_alive.expired(); }
+    [[nodiscard]] bool IsAlive() const {
+        return _target && !_alive.expired() && (_generation == 0 || _object->Generation() == _generation);
+    }
     explicit operator bool() const { return IsAlive(); }
 
     /// The target, or nullptr when absent.
@@ -40,6 +47,7 @@ public:
 
     void Reset() {
         _target = nullptr;
+        _object = nullptr;
         _alive.reset();
     }
 
@@ -59,7 +67,9 @@ private:
     }
 
     T* _target = nullptr;
+    const Object* _object = nullptr;
     std::weak_ptr<const void> _alive;
+    std::uint32_t _generation = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,16 @@
 
 namespace engine {
 
+namespace {
+/// Routines alive at once that the scheduler holds without growing its lists.
+constexpr std::size_t kRoutinesRoom = 64;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler(const Time& time) : _time(time) {
+    _entries.reserve(kRoutinesRoom);
+    _doomed.reserve(kRoutinesRoom);
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (Entry& entry : _entries) entry.handle.destroy();
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Coroutine.h"
+#include "engine/scene/RoutineFrames.h"
 
 namespace engine {
 
@@ -31,6 +32,11 @@ public:
     struct promise_type {
         RoutineWait wait;
         std::exception_ptr failure;
+
+        // Frames are reused, so starting a routine during play allocates nothing once a routine
+        // of its size has run before.
+        static void* operator new(std::size_t size) { return RoutineFrames::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Free(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -95,7 +101,7 @@ class Time;
 /// Steps every running routine in start order.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : _time(time) {}
+    explicit RoutineScheduler(const Time& time);
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
     ~RoutineScheduler();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <functional>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UISystem.h"
@@ -12,11 +11,21 @@ namespace engine {
 namespace {
 Scene* g_currentScene = nullptr;
 
-void VisitDepthFirst(GameObject& object, const std::function<void(GameObject&)>& visit) {
+/// Objects destroyed in one frame that the teardown lists hold without growing.
+constexpr std::size_t kDestroyedRoom = 64;
+
+/// Visits `object`, then its children depth first, each list of children as it stands once its
+/// parent was visited (a visit may re-parent children). The lists are copied onto `scratch`, a
+/// stack that nested visits share, so visiting allocates nothing once it has grown deep enough.
+template <class Visit>
+void VisitDepthFirst(GameObject& object, std::vector<Transform*>& scratch, Visit& visit) {
     visit(object);
-    // Copy: a visit may re-parent children.
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) VisitDepthFirst(child->GetGameObject(), visit);
+    const std::size_t begin = scratch.size();
+    const std::vector<Transform*>& children = object.GetTransform().Children();
+    scratch.insert(scratch.end(), children.begin(), children.end());
+    const std::size_t end = scratch.size();
+    for (std::size_t i = begin; i < end; ++i) VisitDepthFirst(scratch[i]->GetGameObject(), scratch, visit);
+    scratch.resize(begin);
 }
 bool HasDestroyedAncestor(const GameObject& object) {
     for (const GameObject* ancestor = object.Parent(); ancestor; ancestor = ancestor->Parent()) {
@@ -32,12 +41,16 @@ Scene::Scene(std::uint64_t randomSeed, ScenePhysics physics)
       _ui(std::make_unique<UISystem>(*this)) {
     assert(!g_currentScene && "only one scene may be alive at a time");
     g_currentScene = this;
+    for (auto* list : {&_destroyQueue, &_destroyBatch, &_doomed, &_recycled}) list->reserve(kDestroyedRoom);
 }
 
 Scene::~Scene() {
     _tearingDown = true;
+    // Every top-level object, the idle instances of the pools included.
     std::vector<GameObject*> roots;
-    GetRootObjects(roots);
+    for (const auto& object : _objects) {
+        if (!object->GetTransform().Parent()) roots.push_back(object.get());
+    }
     for (GameObject* root : roots) Destroy(root);
     FreeDestroyed();
     _objects.clear();
@@ -67,6 +80,13 @@ GameObject& Scene::Instantiate(const Template& recipe, Transform* parent, bool k
     });
 }
 
+TemplatePool& Scene::Pool(const Template& recipe) {
+    for (const auto& pool : _pools) {
+        if (&pool->Recipe() == &recipe) return *pool;
+    }
+    return *_pools.emplace_back(std::make_unique<TemplatePool>(*this, recipe));
+}
+
 void Scene::FinishBuild(GameObject& root) {
     --_buildDepth;
     if (_buildDepth == 0) RefreshActivation(root);
@@ -79,12 +99,15 @@ void Scene::Register(Component& component) {
 
 void Scene::RefreshActivation(GameObject& object) {
     if (_buildDepth > 0) return;
-    VisitDepthFirst(object, [this](GameObject& visited) {
-        // Copy: a lifecycle call may attach further components.
-        std::vector<Component*> components;
-        for (const auto& component : visited.Components()) components.push_back(component.get());
-        for (Component* component : components) RefreshComponent(*component);
-    });
+    auto refresh = [this](GameObject& visited) {
+        // Copied onto the scratch stack: a lifecycle call may attach further components.
+        const std::size_t begin = _componentScratch.size();
+        for (const auto& component : visited.Components()) _componentScratch.push_back(component.get());
+        const std::size_t end = _componentScratch.size();
+        for (std::size_t i = begin; i < end; ++i) RefreshComponent(*_componentScratch[i]);
+        _componentScratch.resize(begin);
+    };
+    VisitDepthFirst(object, _visitScratch, refresh);
 }
 
 void Scene::RefreshComponent(Component& component) {
@@ -147,51 +170,68 @@ void Scene::RunUpdates() {
 }
 
 void Scene::TearDown(GameObject& object) {
-    VisitDepthFirst(object, [this](GameObject& visited) {
+    auto disable = [this](GameObject& visited) {
         visited._destroyPending = true;
         for (const auto& component : visited.Components()) RefreshComponent(*component);
-    });
-    VisitDepthFirst(object, [this](GameObject& visited) {
+    };
+    VisitDepthFirst(object, _visitScratch, disable);
+    auto destroy = [this](GameObject& visited) {
         for (const auto& component : visited.Components()) {
             _routines.StopAll(*component);
             if (component->_awoken) component->OnDestroy();
         }
-    });
+    };
+    VisitDepthFirst(object, _visitScratch, destroy);
 }
 
 void Scene::FreeDestroyed() {
-    // Teardown calls may destroy more objects: keep going until the queue stays empty.
-    std::vector<GameObject*> doomed;
+    // Teardown calls may destroy more objects: keep going until the queue stays empty. The
+    // queue and the batch trade places, so both keep their room from frame to frame.
+    _doomed.clear();
+    _recycled.clear();
+    auto doom = [this](GameObject& visited) { _doomed.push_back(&visited); };
     while (!_destroyQueue.empty()) {
-        std::vector<GameObject*> batch;
-        batch.swap(_destroyQueue);
-        for (GameObject* object : batch) {
+        _destroyBatch.swap(_destroyQueue);
+        for (GameObject* object : _destroyBatch) {
             if (HasDestroyedAncestor(*object)) continue;  // its ancestor's teardown covers it
             TearDown(*object);
-            VisitDepthFirst(*object, [&doomed](GameObject& visited) { doomed.push_back(&visited); });
+            if (object->_pool && !_tearingDown) {
+                _recycled.push_back(object);
+            } else {
+                VisitDepthFirst(*object, _visitScratch, doom);
+            }
         }
+        _destroyBatch.clear();
     }
-    if (doomed.empty()) return;
+    if (_doomed.empty() && _recycled.empty()) return;
 
     for (Component*& component : _components) {
         if (component && component->GetGameObject().IsDestroyPending()) component = nullptr;
     }
     std::erase(_components, nullptr);
 
-    for (GameObject* object : doomed) object->GetTransform().SetParent(nullptr, false);
+    // An instance whose ancestor was destroyed after it in the same frame goes with the ancestor.
+    std::erase_if(_recycled, [](const GameObject* root) { return HasDestroyedAncestor(*root); });
+    for (GameObject* object : _doomed) object->GetTransform().SetParent(nullptr, false);
+    for (GameObject* root : _recycled) {
+        root->GetTransform().SetParent(nullptr, false);
+        root->_pool->TakeBack(*root);
+    }
     std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return object->_destroyPending; });
+    _doomed.clear();
+    _recycled.clear();
     _routines.Compact();
 }
 
 void Scene::GetRootObjects(std::vector<GameObject*>& out) const {
     for (const auto& object : _objects) {
-        if (!object->GetTransform().Parent()) out.push_back(object.get());
+        if (!object->GetTransform().Parent() && !object->_idleInPool) out.push_back(object.get());
     }
 }
 
 GameObject* Scene::Find(std::string_view name) const {
     for (const auto& object : _objects) {
-        if (object->GetTransform().Parent()) continue;
+        if (object->GetTransform().Parent() || object->_idleInPool) continue;
         if (object->Name() == name) return object.get();
         if (GameObject* found = object->FindChild(name)) return found;
     }

@@ -21,6 +21,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/TemplatePool.h"
 
 namespace engine {
 
@@ -62,8 +63,13 @@ public:
         return root;
     }
 
+    /// The scene's pool of the template's instances (made empty on first use): Take builds
+    /// nothing while instances are idle, and destroying a taken one hands it back.
+    TemplatePool& Pool(const Template& recipe);
+
     /// Marks the object and its descendants for teardown at the end of the frame.
-    /// Null or already destroyed objects are ignored.
+    /// Null or already destroyed objects are ignored. The root of a pool's instance goes back
+    /// to its pool instead of being freed.
     void Destroy(GameObject* object);
 
     /// One frame of `realDeltaSeconds` real time.
@@ -110,7 +116,7 @@ public:
         return *service;
     }
 
-    /// Top-level objects in creation order.
+    /// Top-level objects in creation order, without the instances idle in pools.
     void GetRootObjects(std::vector<GameObject*>& out) const;
     /// The first object with this name, depth first from the top level, or nullptr.
     [[nodiscard]] GameObject* Find(std::string_view name) const;
@@ -133,6 +139,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class TemplatePool;
 
     void Register(Component& component);
     void FinishBuild(GameObject& root);
@@ -156,7 +163,16 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // in creation order, less those found without an Update
     std::vector<GameObject*> _destroyQueue;
+    // Working lists of the teardown and the hierarchy walks, kept so that they allocate only
+    // until they have grown to the largest frame.
+    std::vector<GameObject*> _destroyBatch;
+    std::vector<GameObject*> _doomed;
+    std::vector<GameObject*> _recycled;
+    std::vector<Transform*> _visitScratch;
+    std::vector<Component*> _componentScratch;
     std::vector<ServiceSlot> _services;
+    std::vector<std::unique_ptr<TemplatePool>> _pools;
+    std::size_t _pooledComponents = 0;  // of every instance the pools built
     int _buildDepth = 0;
     bool _tearingDown = false;
 };

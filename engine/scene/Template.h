@@ -22,6 +22,7 @@ public:
 
 private:
     friend class Scene;
+    friend class TemplatePool;
 
     std::string _name;
     Recipe _recipe;

@@ -17,6 +17,8 @@ namespace {
 // Typical: a few fingers, a few events each per frame.
 constexpr std::size_t ReservedQueueLength = 32;
 constexpr std::size_t ReservedPointers = 10;
+// Top-level objects: the screens, the level, the cars' effects.
+constexpr std::size_t ReservedRoots = 64;
 
 // Objects that are switched off, or destroyed earlier in this frame, take no input.
 bool TakesInput(const Component& component) {
@@ -91,6 +93,7 @@ UISystem::UISystem(Scene& scene) : _scene(scene) {
     _queue.reserve(ReservedQueueLength);
     _delivering.reserve(ReservedQueueLength);
     _presses.reserve(ReservedPointers);
+    _roots.reserve(ReservedRoots);
 }
 
 void UISystem::QueuePointerDown(int pointerId, const Vector2& pixelPosition) {

@@ -15,7 +15,12 @@ namespace {
 /// only its body, and only on the way in.
 bool MovesForward(const TrafficCar& trafficCar) { return trafficCar.Speed() > 0.0f; }
 
+/// Traffic volumes the car overlaps at once that it records without growing its list.
+constexpr std::size_t kOverlappedVolumesRoom = 64;
+
 }  // namespace
+
+PlayerCar::PlayerCar() { _colliders.reserve(kOverlappedVolumesRoom); }
 
 std::optional<PlayerCar::TrafficContact> PlayerCar::FindTrafficContact(engine::Collider& other) {
     const engine::GameObject& volume = other.GetGameObject();

@@ -25,6 +25,8 @@ class PlayerCar : public engine::Component {
     template <class, class> friend struct engine::Authoring;
 
 public:
+    PlayerCar();
+
     /// A traffic volume began to overlap the car. Every kind is reported for traffic moving in
     /// the player's direction (speed > 0); only Collision for oncoming or stopped traffic. The
     /// traffic car is never null: a volume that belongs to no traffic car is not reported.

@@ -22,6 +22,8 @@ constexpr float kKnockBackForce = 50.0f;
 constexpr engine::Vector3 kExplosionImpulse{0.0f, 10.0f, 0.0f};
 constexpr float kImpulseHeight = 1.0f;
 constexpr const char* kExplosionEffect = "NukeConeExplosionFire";
+/// Explosions burning at once; a chain reaction that sets off more builds the rest.
+constexpr std::size_t kExplosionsAtOnce = 4;
 
 /// The first volume of `kind` on `object` or its active descendants, depth first.
 TrafficCarCollider* FindVolume(const engine::GameObject& object, TrafficCarColliderType kind) {
@@ -37,6 +39,12 @@ TrafficCarCollider* FindVolume(const engine::GameObject& object, TrafficCarColli
 }
 
 }  // namespace
+
+void TrafficCar::ReserveEffects(engine::Scene& scene) {
+    if (const engine::Template* effect = scene.GetResources().Load(kExplosionEffect)) {
+        scene.Pool(*effect).Reserve(kExplosionsAtOnce);
+    }
+}
 
 void TrafficCar::Initialize(Level& level, const TrafficCarInfo& trafficCarInfo) {
     _level = level;
@@ -108,6 +116,21 @@ void TrafficCar::OnDestroy() {
     if (_level) _level->OnLevelStarted.Unsubscribe<&TrafficCar::Level_OnLevelStarted>(this);
 }
 
+void TrafficCar::OnReused() {
+    _roadPath.reset();
+    _level.Reset();
+    _travelledDistance = 0.0f;
+    _speed = 0.0f;
+    _roadWidth = 0.0f;
+    _isMoving = false;
+    _isExploded = false;
+    _isBraking = false;
+    _isAccelerating = false;
+    _lastPlayerCollisionTime = -std::numeric_limits<double>::infinity();
+    // A car knocked away was made dynamic; the template builds it kinematic.
+    if (_rigidbody) _rigidbody->SetKinematic(true);
+}
+
 void TrafficCar::PlaceOnRoad() {
     const bezier::RoadSample sample = _roadPath->SampleAtDistance(_travelledDistance);
     const bool isSafeLane = _speed > 0.0f;
@@ -133,7 +156,7 @@ void TrafficCar::_collisionDetector_OnTriggerEnterDetected(engine::Collider* oth
     const auto* volume = other->GetGameObject().GetComponent<TrafficCarCollider>();
     if (!volume || volume->TrafficCarColliderType() != TrafficCarColliderType::Collision || !_isExploded) return;
     if (const engine::Template* effect = GetScene().GetResources().Load(kExplosionEffect)) {
-        GetScene().Instantiate(*effect).GetTransform().SetPosition(other->GetTransform().Position());
+        GetScene().Pool(*effect).Take().GetTransform().SetPosition(other->GetTransform().Position());
     }
     if (auto* struckCar = other->GetGameObject().GetComponentInParent<TrafficCar>()) struckCar->Explode();
 }

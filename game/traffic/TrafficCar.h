@@ -20,6 +20,7 @@ namespace engine {
 class Collider;
 class GameObject;
 class Rigidbody;
+class Scene;
 class Transform;
 }  // namespace engine
 
@@ -33,6 +34,9 @@ class TrafficCar : public engine::Component {
 public:
     /// After every frame in which the car moved, with that frame's scaled delta time (s).
     engine::Event<float> OnUpdated;
+
+    /// Builds ahead the explosions that cars the player hit set off, so a crash builds nothing.
+    static void ReserveEffects(engine::Scene& scene);
 
     /// Takes the level's road, places the car at the record's distance in its lane (turned to
     /// face the player when oncoming, with its Clear volume mirrored) and starts it when the
@@ -75,6 +79,8 @@ protected:
     void OnDisable() override;
     /// Ends the level-start subscription, so a car removed before the drive begins is not called.
     void OnDestroy() override;
+    /// Back from the traffic pool: not placed, not driving, not hit, its body kinematic again.
+    void OnReused() override;
 
 private:
     /// Root at the lane beside the path at the travelled distance, upright, facing its direction.

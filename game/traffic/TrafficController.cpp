@@ -18,13 +18,10 @@ void TrafficController::GenerateTraffic(Level& level) {
 
 void TrafficController::AddCreatedTraffic(TrafficCar& trafficCar) { _createdTraffic.emplace_back(trafficCar); }
 
-namespace {
-/// Farther along the road than a traffic car's volumes reach from its root, or a car the player
-/// knocked away lies from where it was hit.
-constexpr float kOutOfPlayMargin = 50.0f;
-}  // namespace
+void TrafficController::ReserveCreatedTraffic(std::size_t count) { _createdTraffic.reserve(_createdTraffic.size() + count); }
 
 void TrafficController::RetireTrafficOutOfPlay(float playerDistance) {
+    std::erase_if(_createdTraffic, [](const engine::Ref<TrafficCar>& trafficCar) { return !trafficCar; });
     // Oncoming cars drive towards the road's start: past the player and past every car the
     // player knocked away (whose chain reaction still blows up what runs into it), they meet
     // nothing any more.

@@ -1,5 +1,8 @@
 #include "game/traffic/TrafficGeneratorSimple.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -10,6 +13,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/traffic/ListExtentions.h"
+#include "game/traffic/OppositTrafficGenerationInfo.h"
 #include "game/traffic/TrafficCar.h"
 #include "game/traffic/TrafficCarInfo.h"
 #include "game/traffic/TrafficCarPositionSwimmer.h"
@@ -17,6 +21,10 @@
 #include "game/traffic/TrafficGeneratorSettings.h"
 
 namespace {
+
+/// Bounds for the estimate of the oncoming cars alive at once, against odd settings.
+constexpr float kSlowestOncomingSpeed = 1.0f;
+constexpr float kShortestOncomingDelay = 0.5f;
 
 /// The rows start a little after the start line and stop a little before the target.
 constexpr float kFirstRowOffset = 40.0f;
@@ -67,6 +75,7 @@ void TrafficGeneratorSimple::GenerateTraffic(Level& level) {
         return;
     }
     LayOutSameDirectionTraffic();
+    ReserveOncomingCars();
     _timeToGereateOpposite = GetRandomElementWithWeight(_settings->OppositTraffic(), GetRandom()).Delay();
     level.OnLevelStarted.Subscribe<&TrafficGeneratorSimple::Level_OnLevelStarted>(this);
 }
@@ -120,6 +129,29 @@ void TrafficGeneratorSimple::LayOutSameDirectionTraffic() {
     }
 }
 
+int TrafficGeneratorSimple::OncomingCarsAtOnce() const {
+    const float slowest = std::max(_settings->MinSpeed(), kSlowestOncomingSpeed);
+    const float lifetime = (_settings->SpawnDistanceOffsetFromPlayer() + TrafficController::kOutOfPlayMargin) / slowest;
+    float shortestDelay = std::numeric_limits<float>::infinity();
+    for (const OppositTrafficGenerationInfo& info : _settings->OppositTraffic()) {
+        shortestDelay = std::min(shortestDelay, info.Delay());
+    }
+    shortestDelay = std::max(shortestDelay, kShortestOncomingDelay);
+    return static_cast<int>(std::ceil(lifetime / shortestDelay)) + 1;
+}
+
+void TrafficGeneratorSimple::ReserveOncomingCars() {
+    // Any template may come each time, so each pool holds as many as can be on the road at once.
+    const int count = OncomingCarsAtOnce();
+    for (const engine::Template* prefab : _trafficController->TrafficCarPrefabs()) {
+        GetScene().Pool(*prefab).Reserve(static_cast<std::size_t>(count));
+    }
+    _trafficController->ReserveCreatedTraffic(static_cast<std::size_t>(count));
+    // Each oncoming car follows the level's start until it goes.
+    _level->OnLevelStarted.Reserve(_level->OnLevelStarted.Count() + static_cast<std::size_t>(count));
+    TrafficCar::ReserveEffects(GetScene());
+}
+
 void TrafficGeneratorSimple::CreateOppositeCar() {
     TrafficCar* trafficCar = CreateCar();
     if (!trafficCar) return;
@@ -135,7 +167,7 @@ TrafficCar* TrafficGeneratorSimple::CreateCar() {
     const auto& prefabs = _trafficController->TrafficCarPrefabs();
     const int prefabIndex = GetRandom().Range(0, static_cast<int>(prefabs.size()));
     const engine::Template& prefab = *prefabs[static_cast<std::size_t>(prefabIndex)];
-    engine::GameObject& carObject = GetScene().Instantiate(prefab, &GetTransform(), true);
+    engine::GameObject& carObject = GetScene().Pool(prefab).Take(&GetTransform(), true);
     auto* trafficCar = carObject.GetComponent<TrafficCar>();
     if (!trafficCar) {
         engine::Log::Error("Traffic car template '" + prefab.Name() +

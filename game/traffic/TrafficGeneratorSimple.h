@@ -42,10 +42,16 @@ private:
     /// row does not move the cursor on (an empty row with a row distance of 0 or less), so a bad
     /// table cannot keep the layout from ending.
     void LayOutSameDirectionTraffic();
+    /// How many oncoming cars can be on the road at once: those sent while the slowest one
+    /// drives from its spawn point to where it is retired behind a player standing still.
+    [[nodiscard]] int OncomingCarsAtOnce() const;
+    /// Builds, before the drive, the cars and effects the drive will take: oncoming cars of every
+    /// template and the explosions, so that a spawn or a crash builds nothing.
+    void ReserveOncomingCars();
     void CreateOppositeCar();
-    /// A car from a uniformly chosen template, under this object (keeping its template pose) and
-    /// recorded in the controller's CreatedTraffic; null (with an error) when the template has no
-    /// TrafficCar.
+    /// A car from a uniformly chosen template, taken from the scene's pool of that template, under
+    /// this object (keeping its template pose) and recorded in the controller's CreatedTraffic;
+    /// null (with an error) when the template has no TrafficCar.
     TrafficCar* CreateCar();
     void Level_OnLevelStarted();
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "bezier/path/RoadPathTestSupport.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/flow/PrefsKeys.h"
 #include "game/player/PlayerMovementController.h"
 #include "game/traffic/ListExtentions.h"
@@ -318,8 +320,8 @@ TEST_F(TrafficGeneratorTest, CarsOutOfPlayAreRetired) {
     knocked->PlayerCollision(PlayerAt(*knocked));
     const float knockedAt = knocked->TravelledDistance();
     player->SetTravelledDistance(knockedAt + 200.0f);
-    const std::size_t created = controller->CreatedTraffic().size();
-    ASSERT_TRUE(game.StepUntil([&] { return controller->CreatedTraffic().size() > created; }, 120));
+    // Gone cars leave the list, so a new one shows as a new last entry.
+    ASSERT_TRUE(game.StepUntil([&] { return controller->CreatedTraffic().back() != knocked; }, 120));
     const engine::Ref<TrafficCar> later = controller->CreatedTraffic().back();
     ASSERT_TRUE(game.StepUntil([&] { return !later || later->TravelledDistance() < knockedAt; }, 1200));
     EXPECT_TRUE(later);
@@ -336,6 +338,36 @@ TEST_F(TrafficGeneratorTest, CarsOutOfPlayAreRetired) {
     ASSERT_TRUE(game.StepUntil([&] { return !leaving || leaving->TravelledDistance() < 1.0f; }, 600));
     EXPECT_TRUE(leaving);
     EXPECT_TRUE(game.StepUntil([&] { return !leaving; }, 10));
+}
+
+TEST_F(TrafficGeneratorTest, ACarKnockedAwayComesBackFromItsPoolAsANewCar) {
+    const SettingsValues settings{.delays = {{0.5f, 1.0f}}, .spawnOffset = 50.0f, .minSpeed = 15.0f, .maxSpeed = 15.0f};
+    Level& level = Generate({settings}, 150.0f);
+    player->SetTravelledDistance(1000.0f);
+    level.OnLevelStarted.Raise();
+    ASSERT_TRUE(game.StepUntil([&] { return controller->CreatedTraffic().size() == 1; }, 120));
+    TrafficCar& car = *controller->CreatedTraffic().front();
+    engine::GameObject& object = car.GetGameObject();
+    const engine::Transform& clear = object.FindChild("clear")->GetTransform();
+    const float oncomingClearZ = clear.LocalPosition().z;
+    car.PlayerCollision(PlayerAt(car));
+    game.Step(30);
+    TearDownLevel(level);
+
+    Level& next = Generate({settings}, 150.0f);
+    next.OnLevelStarted.Raise();
+    const auto carReused = [&] {
+        const auto& created = controller->CreatedTraffic();
+        return std::any_of(created.begin(), created.end(),
+                           [&](const engine::Ref<TrafficCar>& each) { return each.Get() == &car; });
+    };
+    ASSERT_TRUE(game.StepUntil(carReused, 600)) << "spawns take the cars of earlier levels again";
+    EXPECT_FALSE(car.WasHitByPlayer());
+    EXPECT_TRUE(car.IsMoving());
+    EXPECT_LT(car.Speed(), 0.0f);
+    EXPECT_TRUE(object.GetComponent<engine::Rigidbody>()->IsKinematic());
+    EXPECT_TRUE(object.FindChild("colliders")->ActiveSelf());
+    EXPECT_EQ(clear.LocalPosition().z, oncomingClearZ) << "mirrored once, as on a new oncoming car";
 }
 
 TEST(WeightedPickTest, DrawsInProportionToWeightAndFallsBackToTheFirst) {
