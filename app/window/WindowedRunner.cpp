@@ -67,10 +67,7 @@ bool WindowedGame::Frame() {
             return false;
         }
         // The frame that told the game of the pause was its last until the player comes back.
-        if (_session.Focus().IsPaused() && !_player) {
-            _paused = true;
-            _audio.SetSilenced(true);
-        }
+        if (_session.Focus().IsPaused() && !_player) HoldStill();
     }
     _lastTime = _frameStart;
     Draw();
@@ -128,12 +125,19 @@ void WindowedGame::SetPaused(bool paused) {
     if (paused) {
         _input.ReleaseAll();
         _input.RequestFocusChange(true);
-        return;  // the next frame delivers it, then the game holds still
+        // Resumed and paused again before a frame: the game never heard of the resume and holds still.
+        if (_session.Focus().IsPaused()) HoldStill();
+        return;  // otherwise the next frame delivers it, then the game holds still
     }
     _input.RequestFocusChange(false);
     _paused = false;
     _audio.SetSilenced(false);
     _lastTime = _platform.Seconds();  // the time away is not a frame of the game
+}
+
+void WindowedGame::HoldStill() {
+    _paused = true;
+    _audio.SetSilenced(true);
 }
 
 void WindowedGame::RunGameFrame(double now) {
@@ -183,15 +187,17 @@ void WindowedGame::SaveScreenshot(const std::filesystem::path& file) {
 }
 
 int WindowedGame::CarsAlive() {
-    _roots.clear();
-    _session.Scene().GetRootObjects(_roots);
-    for (const engine::GameObject* root : _roots) {
-        if (const auto* traffic = root->GetComponentInChildren<TrafficController>()) {
-            return static_cast<int>(std::count_if(traffic->CreatedTraffic().begin(), traffic->CreatedTraffic().end(),
-                                                  [](const auto& car) { return static_cast<bool>(car); }));
+    // The traffic of a level lives until the level is left: look for the next one only then.
+    if (!_traffic) {
+        _roots.clear();
+        _session.Scene().GetRootObjects(_roots);
+        for (const engine::GameObject* root : _roots) {
+            if ((_traffic = root->GetComponentInChildren<TrafficController>())) break;
         }
     }
-    return 0;
+    if (!_traffic) return 0;
+    const auto& created = _traffic->CreatedTraffic();
+    return static_cast<int>(std::count_if(created.begin(), created.end(), [](const auto& car) { return bool(car); }));
 }
 
 void WindowedGame::FrameTally::Add(double workSeconds, int drawCalls, int carsAlive) {

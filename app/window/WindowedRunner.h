@@ -14,6 +14,9 @@
 #include "app/ScriptPlayer.h"
 #include "app/WindowedOptions.h"
 #include "app/window/WindowInput.h"
+#include "engine/scene/Ref.h"
+
+class TrafficController;
 
 namespace engine {
 class GameObject;
@@ -53,6 +56,8 @@ public:
 private:
     void HandleEvents();
     void SetPaused(bool paused);
+    /// Stops running game frames until the player resumes; the paused game's sounds hold too.
+    void HoldStill();
     void RunGameFrame(double now);
     void FitCanvasesToWindow();
     void Draw();
@@ -91,6 +96,7 @@ private:
     std::size_t _frameSlot = 0;
     std::array<char, 96> _statsLine{};
     std::vector<engine::GameObject*> _roots;
+    engine::Ref<TrafficController> _traffic;
     FrameTally _tally;
 };
 
