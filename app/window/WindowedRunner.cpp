@@ -36,15 +36,20 @@ std::optional<Script> LoadScriptOption(const std::optional<std::filesystem::path
 WindowedGame::WindowedGame(const WindowedOptions& options, engine::backend::Platform& platform,
                            engine::backend::Renderer& renderer, engine::AudioOutput& audio,
                            std::ostream& errors)
+    : WindowedGame(options, std::make_unique<GameSession>(options, errors), platform, renderer, audio, errors) {}
+
+WindowedGame::WindowedGame(const WindowedOptions& options, std::unique_ptr<GameSession> session,
+                           engine::backend::Platform& platform, engine::backend::Renderer& renderer,
+                           engine::AudioOutput& audio, std::ostream& errors)
     : _options(options),
       _platform(platform),
       _renderer(renderer),
       _audio(audio),
       _errors(errors),
       _script(LoadScriptOption(options.script)),
-      _session(options, errors) {
+      _session(std::move(session)) {
     if (_script) {
-        _player.emplace(*_script, _session.Pointer(), _session.Focus(), options.frameSeconds);
+        _player.emplace(*_script, _session->Pointer(), _session->Focus(), options.frameSeconds);
         _player->SetScreenshotSink(this);
     }
     _lastTime = _platform.Seconds();
@@ -67,7 +72,7 @@ bool WindowedGame::Frame() {
             return false;
         }
         // The frame that told the game of the pause was its last until the player comes back.
-        if (_session.Focus().IsPaused() && !_player) HoldStill();
+        if (_session->Focus().IsPaused() && !_player) HoldStill();
     }
     _lastTime = _frameStart;
     Draw();
@@ -103,7 +108,7 @@ void WindowedGame::HandleEvents() {
                 } else if (event.key == Key::ToggleMute) {
                     _audio.SetMuted(!_audio.Muted());
                 } else if (event.key == Key::Escape) {
-                    if (!_player) SetPaused(!_paused && !_session.Focus().IsPaused());
+                    if (!_player) SetPaused(!_paused && !_session->Focus().IsPaused());
                 } else if (!_paused && !_player) {
                     _input.Add(event, drawable);
                 }
@@ -126,7 +131,7 @@ void WindowedGame::SetPaused(bool paused) {
         _input.ReleaseAll();
         _input.RequestFocusChange(true);
         // Resumed and paused again before a frame: the game never heard of the resume and holds still.
-        if (_session.Focus().IsPaused()) HoldStill();
+        if (_session->Focus().IsPaused()) HoldStill();
         return;  // otherwise the next frame delivers it, then the game holds still
     }
     _input.RequestFocusChange(false);
@@ -145,8 +150,8 @@ void WindowedGame::RunGameFrame(double now) {
     if (!_options.fixedStep) deltaSeconds = std::max(0.0, now - _lastTime);  // the engine cuts long frames
     _elapsed += deltaSeconds;
     FrameInput* input = _player ? static_cast<FrameInput*>(&*_player) : &_input;
-    _session.RunFrame(_elapsed, static_cast<float>(deltaSeconds), input);
-    _audio.Update(_session.Scene(), static_cast<float>(deltaSeconds));
+    _session->RunFrame(_elapsed, static_cast<float>(deltaSeconds), input);
+    _audio.Update(_session->Scene(), static_cast<float>(deltaSeconds));
 }
 
 void WindowedGame::FitCanvasesToWindow() {
@@ -155,7 +160,7 @@ void WindowedGame::FitCanvasesToWindow() {
     if (_player) return;
     const engine::Vector2 drawable = _platform.DrawableSize();
     _roots.clear();
-    _session.Scene().GetRootObjects(_roots);
+    _session->Scene().GetRootObjects(_roots);
     for (engine::GameObject* root : _roots) {
         if (auto* canvas = root->GetComponent<engine::Canvas>()) canvas->SetScreenSize(drawable);
     }
@@ -178,7 +183,7 @@ void WindowedGame::Draw() {
         texts[count++] = {_statsLine.data(), {0.0f, 1.0f}, 18.0f * unit};
     }
     const engine::backend::Overlay overlay{_paused ? 0.55f : 0.0f, std::span(texts.data(), count)};
-    _renderer.Render(_session.Scene(), drawable, overlay);
+    _renderer.Render(_session->Scene(), drawable, overlay);
 }
 
 void WindowedGame::SaveScreenshot(const std::filesystem::path& file) {
@@ -190,7 +195,7 @@ int WindowedGame::CarsAlive() {
     // The traffic of a level lives until the level is left: look for the next one only then.
     if (!_traffic) {
         _roots.clear();
-        _session.Scene().GetRootObjects(_roots);
+        _session->Scene().GetRootObjects(_roots);
         for (const engine::GameObject* root : _roots) {
             if ((_traffic = root->GetComponentInChildren<TrafficController>())) break;
         }
@@ -218,17 +223,17 @@ void WindowedGame::Report(std::ostream& out, double firstFrameMilliseconds) cons
         << " ms slowest (events, game, drawing, presenting; not the pacing wait)\n"
         << "  draw calls:         " << _tally.mostDrawCalls << " in the busiest frame\n"
         << "  cars alive:         " << _tally.mostCarsAlive << " at most\n"
-        << "  levels finished:    " << _session.Observer().Tally().levelsFinished << '\n';
+        << "  levels finished:    " << _session->Observer().Tally().levelsFinished << '\n';
 }
 
 bool WindowedGame::ShouldStop() const {
-    if (_options.maxFrames && _session.Frame() >= *_options.maxFrames) return true;
-    if (_options.levels && _session.Observer().Tally().levelsFinished >= *_options.levels) return true;
+    if (_options.maxFrames && _session->Frame() >= *_options.maxFrames) return true;
+    if (_options.levels && _session->Observer().Tally().levelsFinished >= *_options.levels) return true;
     return _player && _player->Finished();
 }
 
 ExitCode WindowedGame::Finish(std::ostream& errors) {
-    return _session.FinishTrace(_code, errors);
+    return _session->FinishTrace(_code, errors);
 }
 
 }  // namespace app

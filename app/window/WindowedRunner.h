@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -37,6 +38,10 @@ public:
     /// renderer and the audio must outlive the game.
     WindowedGame(const WindowedOptions& options, engine::backend::Platform& platform,
                  engine::backend::Renderer& renderer, engine::AudioOutput& audio, std::ostream& errors);
+    /// The same with the session built already (while the window opened, say).
+    WindowedGame(const WindowedOptions& options, std::unique_ptr<GameSession> session,
+                 engine::backend::Platform& platform, engine::backend::Renderer& renderer, engine::AudioOutput& audio,
+                 std::ostream& errors);
 
     /// Takes the window's events, runs a frame of the game unless it is paused, draws and
     /// presents it. False once the run is over: the window closed, the script ended or failed,
@@ -47,7 +52,7 @@ public:
     /// With --report: how long the first frame took to come, and what the frames cost (work per
     /// frame, draw calls, cars alive).
     void Report(std::ostream& out, double firstFrameMilliseconds) const;
-    [[nodiscard]] GameSession& Session() { return _session; }
+    [[nodiscard]] GameSession& Session() { return *_session; }
 
     /// Draws the scene as it stands (the frame just drawn, since nothing has moved since) and
     /// writes it out.
@@ -80,7 +85,7 @@ private:
     engine::AudioOutput& _audio;
     std::ostream& _errors;
     std::optional<Script> _script;
-    GameSession _session;
+    std::unique_ptr<GameSession> _session;
     std::optional<ScriptPlayer> _player;
     WindowInput _input;
 

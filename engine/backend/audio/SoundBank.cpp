@@ -2,8 +2,6 @@
 
 #include <AL/al.h>
 
-#include "engine/backend/audio/SoundSynthesis.h"
-
 namespace engine {
 
 namespace {
@@ -18,18 +16,28 @@ SoundBank::BufferId Upload(const Pcm16& pcm) {
 
 }  // namespace
 
+// Without threads (a browser build without them) std::async runs each synthesis at the upload.
 SoundBank::SoundBank()
     : _entries{{
-          {"engine_loop", Upload(SynthesiseEngineLoop())},
-          {"crash", Upload(SynthesiseCrash())},
-          {"explosion", Upload(SynthesiseExplosion())},
+          {"engine_loop", std::async(SynthesiseEngineLoop)},
+          {"crash", std::async(SynthesiseCrash)},
+          {"explosion", std::async(SynthesiseExplosion)},
       }} {}
 
 SoundBank::~SoundBank() {
-    for (const Entry& entry : _entries) alDeleteBuffers(1, &entry.buffer);
+    // Sounds never asked for are still waited for (a future's end does), but never uploaded.
+    for (const Entry& entry : _entries) {
+        if (entry.buffer != 0) alDeleteBuffers(1, &entry.buffer);
+    }
 }
 
-SoundBank::BufferId SoundBank::Find(std::string_view clipName) const {
+void SoundBank::UploadAll() {
+    for (Entry& entry : _entries) entry.buffer = Upload(entry.made.get());
+    _uploaded = true;
+}
+
+SoundBank::BufferId SoundBank::Find(std::string_view clipName) {
+    if (!_uploaded) UploadAll();
     for (const Entry& entry : _entries) {
         if (entry.clipName == clipName) return entry.buffer;
     }

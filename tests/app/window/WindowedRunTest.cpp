@@ -167,7 +167,7 @@ TEST_F(WindowedRunTest, ScreenshotsShowTheRoadTheCarsAndTheLabelsAndTheTraceIsTh
     const Picture result = Screenshot("result.png");
     std::vector<std::string> crashArguments{"--script", Write("crash.jsonl", CrashScript(Scratch())).string()};
     crashArguments.insert(crashArguments.end(), std::begin(kCrashArguments), std::end(kCrashArguments));
-    DriveWindowed(Data("crash"), "crash.jsonl", crashArguments);
+    DriveWindowed(Data("crash"), "crash-trace.jsonl", crashArguments);
     const Picture crash = Screenshot("crash.png");
 
     for (const Picture* picture : {&main, &drive, &result, &crash}) {
