@@ -4,6 +4,8 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/RunFailure.h"
 #include "app/window/WindowedRunner.h"
@@ -19,6 +21,7 @@ ExitCode PlayInWindow(const WindowedOptions& options, std::ostream& out, std::os
     const auto began = std::chrono::steady_clock::now();
     engine::backend::WindowSettings settings;
     settings.vsync = !options.fixedStep;
+    std::optional<Script> script = LoadWindowScript(options);
     // The content and the scene need no window: they are built while the window opens and the
     // graphics driver starts (the sounds, too, are made on threads of their own: see SoundBank).
     std::future<std::unique_ptr<GameSession>> session =
@@ -26,7 +29,7 @@ ExitCode PlayInWindow(const WindowedOptions& options, std::ostream& out, std::os
     const std::unique_ptr<engine::backend::SdlPlatform> platform = engine::backend::SdlPlatform::Open(settings);
     const std::unique_ptr<engine::AudioOutput> audio = engine::AudioOutput::Open(errors, false);
     const std::unique_ptr<engine::backend::Renderer> renderer = engine::backend::Renderer::Create(options.fontFile);
-    WindowedGame game(options, session.get(), *platform, *renderer, *audio, errors);
+    WindowedGame game(options, std::move(script), session.get(), *platform, *renderer, *audio, errors);
     bool running = game.Frame();
     const std::chrono::duration<double, std::milli> toFirstFrame = std::chrono::steady_clock::now() - began;
     while (running) running = game.Frame();

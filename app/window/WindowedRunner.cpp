@@ -22,31 +22,34 @@ constexpr double kCappedFrameSeconds = 1.0 / 60.0;
 /// A paused game only redraws its overlay; it needs no more than this.
 constexpr double kPausedFrameSeconds = 1.0 / 30.0;
 
-std::optional<Script> LoadScriptOption(const std::optional<std::filesystem::path>& file) {
-    if (!file) return std::nullopt;
+}  // namespace
+
+std::optional<Script> LoadWindowScript(const WindowedOptions& options) {
+    if (!options.script) return std::nullopt;
     try {
-        return LoadScript(*file);
+        return LoadScript(*options.script);
     } catch (const ScriptError& error) {
         throw RunFailure{ExitCode::BadInput, error.what()};
     }
 }
 
-}  // namespace
-
+// Braces: the script is read before the session is built (the elements of a braced list are
+// evaluated in order), so a bad script is reported before anything is opened.
 WindowedGame::WindowedGame(const WindowedOptions& options, engine::backend::Platform& platform,
                            engine::backend::Renderer& renderer, engine::AudioOutput& audio,
                            std::ostream& errors)
-    : WindowedGame(options, std::make_unique<GameSession>(options, errors), platform, renderer, audio, errors) {}
+    : WindowedGame{options, LoadWindowScript(options), std::make_unique<GameSession>(options, errors),
+                   platform, renderer, audio, errors} {}
 
-WindowedGame::WindowedGame(const WindowedOptions& options, std::unique_ptr<GameSession> session,
-                           engine::backend::Platform& platform, engine::backend::Renderer& renderer,
-                           engine::AudioOutput& audio, std::ostream& errors)
+WindowedGame::WindowedGame(const WindowedOptions& options, std::optional<Script> script,
+                           std::unique_ptr<GameSession> session, engine::backend::Platform& platform,
+                           engine::backend::Renderer& renderer, engine::AudioOutput& audio, std::ostream& errors)
     : _options(options),
       _platform(platform),
       _renderer(renderer),
       _audio(audio),
       _errors(errors),
-      _script(LoadScriptOption(options.script)),
+      _script(std::move(script)),
       _session(std::move(session)) {
     if (_script) {
         _player.emplace(*_script, _session->Pointer(), _session->Focus(), options.frameSeconds);

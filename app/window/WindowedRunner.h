@@ -38,8 +38,9 @@ public:
     /// renderer and the audio must outlive the game.
     WindowedGame(const WindowedOptions& options, engine::backend::Platform& platform,
                  engine::backend::Renderer& renderer, engine::AudioOutput& audio, std::ostream& errors);
-    /// The same with the session built already (while the window opened, say).
-    WindowedGame(const WindowedOptions& options, std::unique_ptr<GameSession> session,
+    /// The same with the script read and the session built already (the session while the window
+    /// opened, say).
+    WindowedGame(const WindowedOptions& options, std::optional<Script> script, std::unique_ptr<GameSession> session,
                  engine::backend::Platform& platform, engine::backend::Renderer& renderer, engine::AudioOutput& audio,
                  std::ostream& errors);
 
@@ -104,6 +105,10 @@ private:
     engine::Ref<TrafficController> _traffic;
     FrameTally _tally;
 };
+
+/// The --script the options name, read; none without one. Throws RunFailure (bad input) saying
+/// what is wrong with it.
+[[nodiscard]] std::optional<Script> LoadWindowScript(const WindowedOptions& options);
 
 /// Opens the window and plays until it is closed or the run ends; the result is the exit code.
 [[nodiscard]] ExitCode RunWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& errors);
