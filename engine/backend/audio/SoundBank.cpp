@@ -14,18 +14,25 @@ SoundBank::BufferId Upload(const Pcm16& pcm) {
     return buffer;
 }
 
+// A page built without threads makes each sound at the upload instead: waiting there for a
+// worker that cannot run would hang it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kSynthesis = std::launch::deferred;
+#else
+constexpr std::launch kSynthesis = std::launch::async;
+#endif
+
 }  // namespace
 
-// Without threads (a browser build without them) std::async runs each synthesis at the upload.
 SoundBank::SoundBank()
     : _entries{{
-          {"engine_loop", std::async(SynthesiseEngineLoop)},
-          {"crash", std::async(SynthesiseCrash)},
-          {"explosion", std::async(SynthesiseExplosion)},
+          {"engine_loop", std::async(kSynthesis, SynthesiseEngineLoop)},
+          {"crash", std::async(kSynthesis, SynthesiseCrash)},
+          {"explosion", std::async(kSynthesis, SynthesiseExplosion)},
       }} {}
 
 SoundBank::~SoundBank() {
-    // Sounds never asked for are still waited for (a future's end does), but never uploaded.
+    // A sound still being made when the bank goes is waited for (its future's end does so).
     for (const Entry& entry : _entries) {
         if (entry.buffer != 0) alDeleteBuffers(1, &entry.buffer);
     }

@@ -3,9 +3,9 @@
 // engine::AudioSource ("engine_loop", "crash", "explosion"). Needs a current OpenAL context for
 // its whole life.
 //
-// The sounds are made on worker threads from the moment the bank is built and uploaded when the
-// first is asked for, so that making them overlaps the rest of the start-up (the window, the
-// content) instead of adding to it.
+// The sounds are made on worker threads (where there are any) from the moment the bank is built
+// and uploaded when the first is asked for, so that making them overlaps the rest of the start-up
+// (the window, the content) instead of adding to it.
 
 #include <array>
 #include <future>
