@@ -80,7 +80,7 @@ std::vector<std::shared_ptr<const engine::Template>> ContentFiles::NamedTemplate
 void ContentFiles::CheckAnimator(const engine::ContentNode& reference, const engine::AnimatorController& controller,
                                  const ObjectDescription& animated, const AnimatorNames& names) {
     CheckAnimatorNames(reference, controller, names);
-    if (!_scratchScene) _scratchScene = std::make_unique<engine::Scene>();
+    if (!_scratchScene) _scratchScene = std::make_unique<engine::Scene>(1, engine::ScenePhysics::None);
     engine::GameObject& object = _scratchScene->Construct(
         [&animated](engine::Scene& scene) -> engine::GameObject& { return BuildObject(scene, animated, nullptr); });
     for (std::string& problem : engine::ValidateBindings(controller, object)) reference.AddProblem(std::move(problem));

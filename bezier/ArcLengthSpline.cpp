@@ -17,13 +17,19 @@ constexpr double kMinimumPanelsPerSegment = 8.0;
 constexpr double kDistanceTolerance = 1e-7;
 constexpr int kMaximumRefinements = 40;
 
+double PanelsOn(const CubicBezier& segment) {
+    return std::max(kMinimumPanelsPerSegment, std::ceil(segment.ControlPolygonLength() / kPanelPolygonLength));
+}
+
 }  // namespace
 
 ArcLengthSpline::ArcLengthSpline(std::vector<CubicBezier> segments) : _segments(std::move(segments)) {
+    std::size_t allPanels = 0;
+    for (const CubicBezier& segment : _segments) allPanels += static_cast<std::size_t>(PanelsOn(segment));
+    _panels.reserve(allPanels);
     for (std::uint32_t s = 0; s < _segments.size(); ++s) {
         const CubicBezier& segment = _segments[s];
-        const double panels =
-            std::max(kMinimumPanelsPerSegment, std::ceil(segment.ControlPolygonLength() / kPanelPolygonLength));
+        const double panels = PanelsOn(segment);
         const int count = static_cast<int>(panels);
         for (int p = 0; p < count; ++p) {
             const double startT = static_cast<double>(p) / panels;

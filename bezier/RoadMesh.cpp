@@ -103,6 +103,15 @@ public:
           _roadWidth(roadWidth),
           _data(data) {}
 
+    /// Sizes the buffers for `strips` bands at once, so that building grows none of them.
+    void Reserve(std::size_t strips) {
+        const std::size_t vertices = strips * 2 * _samples.size();
+        _data.positions.reserve(vertices);
+        _data.normals.reserve(vertices);
+        _data.uvs.reserve(vertices);
+        _data.indices.reserve(strips * 6 * (_samples.size() - 1));
+    }
+
     void AddSubset(RoadMaterial material, const std::vector<Strip>& strips) {
         const auto firstIndex = static_cast<std::uint32_t>(_data.indices.size());
         for (const Strip& strip : strips) {
@@ -145,12 +154,17 @@ private:
 
 float RoadHalfWidth(const RoadMeshSettings& settings) { return settings.roadWidth + settings.shoulderWidth; }
 
-RoadMesh::RoadMesh(const RoadPath& path, const RoadMeshSettings& settings) : _roadWidth(settings.roadWidth) {
+void RoadMesh::Check(const RoadPath& path, const RoadMeshSettings& settings) {
     Validate(settings);
     RejectFoldingBends(path, settings);
+}
+
+RoadMesh::RoadMesh(const RoadPath& path, const RoadMeshSettings& settings) : _roadWidth(settings.roadWidth) {
+    Check(path, settings);
     const std::vector<RoadSample> samples = CrossSectionSamples(path, settings.sampleSpacing);
     const std::vector<Strip> strips = CrossSection(settings);
     MeshWriter writer(samples, path.Length(), _roadWidth, _data);
+    writer.Reserve(strips.size());
     for (RoadMaterial material : {RoadMaterial::Asphalt, RoadMaterial::CentreLine, RoadMaterial::Shoulder}) {
         writer.AddSubset(material, strips);
     }

@@ -47,6 +47,10 @@ public:
     /// path bends tighter than the road's half-width somewhere (naming the anchors there).
     RoadMesh(const RoadPath& path, const RoadMeshSettings& settings);
 
+    /// Throws what the constructor would throw for these settings on this path, without building
+    /// the mesh: content is checked when it loads, and the mesh is built when its level is.
+    static void Check(const RoadPath& path, const RoadMeshSettings& settings);
+
     /// W: the lanes lie W / 2 to either side of the path.
     [[nodiscard]] float RoadWidth() const { return _roadWidth; }
     [[nodiscard]] const RoadMeshData& Data() const { return _data; }

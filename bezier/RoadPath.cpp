@@ -20,6 +20,8 @@ constexpr double kDriveabilitySpacing = 0.5;
 // Steeper than this, no road is meant; it also keeps the normal (which needs a horizontal
 // direction) well defined.
 constexpr int kSteepestGradeDegrees = 60;
+// Relative slack of the quick bound on a bend's radius over the rounding of its arithmetic.
+constexpr double kBoundMargin = 1e-9;
 
 std::string Rounded(double value) {
     std::ostringstream text;
@@ -77,9 +79,16 @@ void RoadPath::ScanStretches() {
 void RoadPath::MeasureBend(const glm::dvec3& fromRight, const glm::dvec3& toRight, const glm::dvec3& from,
                            const glm::dvec3& to, double distance) {
     // The angle the heading turns through, and the ground it covers seen from above.
-    const double turn = std::abs(std::atan2(fromRight.x * toRight.z - fromRight.z * toRight.x, glm::dot(fromRight, toRight)));
+    const double sine = fromRight.x * toRight.z - fromRight.z * toRight.x;
+    const double cosine = glm::dot(fromRight, toRight);
+    const double chord = glm::length(glm::dvec2(to.x - from.x, to.z - from.z));
+    // The turn is at most |sine| / cosine (atan x <= x), so chord * cosine / |sine| is a lower
+    // bound of the radius: most of a road is far gentler than its tightest bend so far and needs
+    // no arc tangent. The margin covers rounding, so exactly the same bends are kept.
+    if (cosine > 0.0 && chord * cosine >= std::abs(sine) * _tightestBend.radius * (1.0 + kBoundMargin)) return;
+    const double turn = std::abs(std::atan2(sine, cosine));
     if (turn <= 0.0) return;
-    const double radius = glm::length(glm::dvec2(to.x - from.x, to.z - from.z)) / turn;
+    const double radius = chord / turn;
     if (radius >= _tightestBend.radius) return;
     _tightestBend.radius = static_cast<float>(radius);
     _tightestBend.distance = static_cast<float>(distance);

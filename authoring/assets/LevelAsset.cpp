@@ -1,15 +1,16 @@
 #include "authoring/assets/LevelAsset.h"
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "authoring/ContentChecks.h"
 #include "authoring/ContentFiles.h"
 #include "authoring/PhysicsLayers.h"
+#include "authoring/assets/LevelRoad.h"
 #include "authoring/assets/PropAssets.h"
 #include "authoring/fields/FlowFields.h"
-#include "bezier/RoadMesh.h"
-#include "bezier/RoadPath.h"
 #include "engine/media/Material.h"
 #include "engine/media/Mesh.h"
 #include "engine/media/MeshRenderer.h"
@@ -28,17 +29,11 @@ namespace {
 using engine::ContentNode;
 using LevelFields = engine::Authoring<Level, ContentSource>::Fields;
 
-// Room around the road where knocked-away cars still land on something.
-constexpr float kGroundMargin = 60.0f;
-constexpr float kGroundThickness = 2.0f;
-
 struct LevelAsset {
     LevelFields fields;
-    std::shared_ptr<const engine::Mesh> roadMesh;
+    std::optional<LevelRoad> road;
     std::vector<engine::Material> roadMaterials;
     std::shared_ptr<const engine::Template> finishTemplate;
-    engine::Vector3 groundCenter = engine::Vectors::Zero;
-    engine::Vector3 groundSize = engine::Vectors::One;
 };
 
 bezier::RoadPathDescription ReadAnchors(const ContentNode& node) {
@@ -52,31 +47,6 @@ bezier::RoadPathDescription ReadAnchors(const ContentNode& node) {
         description.anchors.push_back(anchor);
     }
     return description;
-}
-
-/// The road mesh's triangles as the renderer's mesh, one material slot per road material.
-std::shared_ptr<const engine::Mesh> ToMesh(const bezier::RoadMeshData& data) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->positions = data.positions;
-    mesh->normals = data.normals;
-    mesh->uvs = data.uvs;
-    mesh->indices = data.indices;
-    for (const bezier::RoadMeshSubset& subset : data.subsets) {
-        mesh->submeshes.push_back({subset.firstIndex, subset.indexCount, static_cast<std::uint32_t>(subset.material)});
-    }
-    return mesh;
-}
-
-/// A slab under the whole road, its top at the road's lowest point.
-void PlaceGround(const bezier::RoadMeshData& data, LevelAsset& asset) {
-    engine::Vector3 low = data.positions.front();
-    engine::Vector3 high = low;
-    for (const engine::Vector3& position : data.positions) {
-        low = glm::min(low, position);
-        high = glm::max(high, position);
-    }
-    asset.groundSize = {high.x - low.x + 2.0f * kGroundMargin, kGroundThickness, high.z - low.z + 2.0f * kGroundMargin};
-    asset.groundCenter = {(low.x + high.x) * 0.5f, low.y - kGroundThickness * 0.5f, (low.z + high.z) * 0.5f};
 }
 
 void ReadRoad(const ContentNode& node, LevelAsset& asset, LevelLayout& layout) {
@@ -101,20 +71,19 @@ void ReadRoad(const ContentNode& node, LevelAsset& asset, LevelLayout& layout) {
 
     const ContentNode anchors = node.Child("anchors");
     if (!anchors.Exists()) return;
+    std::shared_ptr<const bezier::RoadPath> path;
     try {
-        asset.fields.roadPath = std::make_shared<const bezier::RoadPath>(ReadAnchors(anchors));
+        path = std::make_shared<const bezier::RoadPath>(ReadAnchors(anchors));
     } catch (const std::invalid_argument& error) {
         anchors.AddProblem(error.what());
         return;
     }
+    asset.fields.roadPath = path;
     try {
-        asset.fields.roadMesh = std::make_shared<const bezier::RoadMesh>(*asset.fields.roadPath, settings);
+        asset.road.emplace(std::move(path), settings);
     } catch (const std::invalid_argument& error) {
         node.AddProblem(error.what());
-        return;
     }
-    asset.roadMesh = ToMesh(asset.fields.roadMesh->Data());
-    PlaceGround(asset.fields.roadMesh->Data(), asset);
 }
 
 template <class Settings>
@@ -144,14 +113,19 @@ void CheckDistances(const ContentNode& node, const LevelAsset& asset) {
     }
 }
 
-engine::GameObject& BuildLevel(engine::Scene& scene, const LevelAsset& asset) {
-    engine::GameObject& root = scene.CreateObject(asset.fields.id);
-    engine::Authoring<Level, ContentSource>::Apply(root.AddComponent<Level>(), asset.fields);
+/// The level's objects hold parts of the road's surface, which lives as long as any of them.
+engine::GameObject& BuildLevel(engine::Scene& scene, LevelAsset& asset) {
+    const std::shared_ptr<const RoadSurface> surface = asset.road->Surface();
+    LevelFields fields = asset.fields;
+    fields.roadMesh = std::shared_ptr<const bezier::RoadMesh>(surface, &surface->mesh);
+    engine::GameObject& root = scene.CreateObject(fields.id);
+    engine::Authoring<Level, ContentSource>::Apply(root.AddComponent<Level>(), fields);
     engine::GameObject& road = scene.CreateObject("Road", &root.GetTransform());
-    road.AddComponent<engine::MeshRenderer>(asset.roadMesh, asset.roadMaterials);
+    road.AddComponent<engine::MeshRenderer>(std::shared_ptr<const engine::Mesh>(surface, &surface->renderMesh),
+                                            asset.roadMaterials);
     engine::GameObject& ground = scene.CreateObject("Ground", &root.GetTransform());
-    ground.GetTransform().SetLocalPosition(asset.groundCenter);
-    ground.AddComponent<engine::BoxCollider>(asset.groundSize).SetLayer(LayerIndex(PhysicsLayer::Ground));
+    ground.GetTransform().SetLocalPosition(surface->groundCenter);
+    ground.AddComponent<engine::BoxCollider>(surface->groundSize).SetLayer(LayerIndex(PhysicsLayer::Ground));
     return root;
 }
 

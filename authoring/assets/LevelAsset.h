@@ -1,6 +1,7 @@
 #pragma once
 // A level: its road (path, mesh, ground), distances, start and finish settings, finish object and
-// fog, read from levels/NAME.json and turned into the level's template.
+// fog, read from levels/NAME.json and turned into the level's template. The road is checked here
+// and meshed when the template builds a level (LevelRoad.h).
 
 #include <memory>
 #include <string>

@@ -26,8 +26,10 @@ bool HasDestroyedAncestor(const GameObject& object) {
 }
 }  // namespace
 
-Scene::Scene(std::uint64_t randomSeed)
-    : _random(randomSeed), _physics(std::make_unique<PhysicsWorld>()), _ui(std::make_unique<UISystem>(*this)) {
+Scene::Scene(std::uint64_t randomSeed, ScenePhysics physics)
+    : _random(randomSeed),
+      _physics(physics == ScenePhysics::Simulated ? std::make_unique<PhysicsWorld>() : nullptr),
+      _ui(std::make_unique<UISystem>(*this)) {
     assert(!g_currentScene && "only one scene may be alive at a time");
     g_currentScene = this;
 }
@@ -115,7 +117,7 @@ void Scene::Step(float realDeltaSeconds) {
     // Input belongs to the frame it starts: a routine started by a click resumes next frame.
     _ui->DeliverInput();
     RunStarts();
-    _physics->Step(_time.DeltaTime());
+    if (_physics) _physics->Step(_time.DeltaTime());
     RunUpdates();
     _routines.Step();
     FreeDestroyed();

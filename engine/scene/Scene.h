@@ -31,9 +31,13 @@ struct RenderSettings {
     Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
 };
 
+/// A scene that only holds objects to look at (the content check builds objects to test their
+/// animator bindings) does without a physics world; it must then be given no colliders or bodies.
+enum class ScenePhysics : bool { Simulated, None };
+
 class Scene {
 public:
-    explicit Scene(std::uint64_t randomSeed = 1);
+    explicit Scene(std::uint64_t randomSeed = 1, ScenePhysics physics = ScenePhysics::Simulated);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
     /// Tears every object down (OnDisable, OnDestroy) before freeing anything.
@@ -70,7 +74,12 @@ public:
     [[nodiscard]] Resources& GetResources() { return _resources; }
     [[nodiscard]] RenderSettings& GetRenderSettings() { return _renderSettings; }
     [[nodiscard]] RoutineScheduler& GetRoutines() { return _routines; }
-    [[nodiscard]] PhysicsWorld& GetPhysics() { return *_physics; }
+    [[nodiscard]] PhysicsWorld& GetPhysics() {
+        assert(_physics && "this scene was made without physics (ScenePhysics::None)");
+        return *_physics;
+    }
+    /// Null in a scene made without physics.
+    [[nodiscard]] PhysicsWorld* FindPhysics() { return _physics.get(); }
     [[nodiscard]] UISystem& GetUI() { return *_ui; }
 
     /// Makes an outside service (the persistent store, an SDK) reachable from components.

@@ -100,7 +100,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
                               parentScale.y != 0.0f ? worldScale.y / parentScale.y : worldScale.y,
                               parentScale.z != 0.0f ? worldScale.z / parentScale.z : worldScale.z));
     }
-    GetScene().GetPhysics().HierarchyChanged();
+    if (PhysicsWorld* physics = GetScene().FindPhysics()) physics->HierarchyChanged();
     GetScene().RefreshActivation(GetGameObject());
 }
 

@@ -146,6 +146,11 @@ TEST(LoadContentTest, EachFaultIsReportedWhereItStartsAndNothingLoads) {
         {"road with one anchor", "levels/level_0.json", "/road/anchors", R"([{"position": [0, 0, 0]}])", nullptr,
          "levels/level_0.json", "/road/anchors",
          "RoadPath: a road path needs at least 2 anchors but has 1; add the points the road passes through"},
+        {"road too wide for its bends", "levels/level_6.json", "/road/width", "30", nullptr, "levels/level_6.json",
+         "/road",
+         "RoadMesh: the road bends with a radius of 25.7 at 726.2 units along it (between anchors 38 and 39), tighter "
+         "than its half-width of 32 (roadWidth plus shoulderWidth), so its inner edge would fold over itself; widen the "
+         "bend there or narrow the road"},
         {"target before start", "levels/level_1.json", "/targetDistance", "15", nullptr, "levels/level_1.json",
          "/targetDistance", "15 does not lie beyond startDistance 20; the drive needs a length"},
         {"ad unit id in capitals", "ads/units.json", "/interstitial", R"("3F9C1E07A4B25D68E0C7F1A29B84D3E5")", nullptr,

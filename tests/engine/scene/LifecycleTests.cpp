@@ -204,3 +204,16 @@ TEST_F(LifecycleTest, SingletonRegistersLatestAndCreatesOnDemandAfterDestroy) {
 }
 
 }  // namespace
+
+TEST(ScenePhysicsTest, ASceneWithoutPhysicsBuildsReparentsStepsAndTearsDown) {
+    Scene scene(1, ScenePhysics::None);
+    EXPECT_EQ(scene.FindPhysics(), nullptr);
+    GameObject& parent = scene.CreateObject("Parent");
+    GameObject& child = scene.CreateObject("Child", &parent.GetTransform());
+    child.AddComponent<Recorder>("child");
+    child.GetTransform().SetParent(nullptr, true);
+    scene.Step(1.0f / 60.0f);
+    scene.Destroy(&parent);
+    scene.Step(1.0f / 60.0f);
+    EXPECT_EQ(scene.ObjectCount(), 1u);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// A level's road. The path is read and checked when the content loads (the designer tools and
+// the level lengths need it); the surface (the road mesh, the renderer's copy of it and the
+// ground beneath) is built when a level is created, shared by the levels alive at once and
+// released when the last of them is gone, so only the road being played takes its memory.
+
+#include <memory>
+
+#include "bezier/RoadMesh.h"
+#include "bezier/RoadPath.h"
+#include "engine/math/Math.h"
+#include "engine/media/Mesh.h"
+
+namespace authoring {
+
+/// What a level's objects draw and stand on.
+struct RoadSurface {
+    RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSettings& settings);
+
+    bezier::RoadMesh mesh;
+    engine::Mesh renderMesh;
+    /// A slab under the whole road, its top at the road's lowest point.
+    engine::Vector3 groundCenter;
+    engine::Vector3 groundSize;
+};
+
+class LevelRoad {
+public:
+    /// Throws std::invalid_argument for settings no mesh can be built with on this path, as
+    /// bezier::RoadMesh would.
+    LevelRoad(std::shared_ptr<const bezier::RoadPath> path, const bezier::RoadMeshSettings& settings);
+
+    [[nodiscard]] const std::shared_ptr<const bezier::RoadPath>& Path() const { return _path; }
+    /// The surface of a level alive, or a new one.
+    [[nodiscard]] std::shared_ptr<const RoadSurface> Surface();
+
+private:
+    std::shared_ptr<const bezier::RoadPath> _path;
+    bezier::RoadMeshSettings _settings;
+    std::weak_ptr<const RoadSurface> _surface;
+};
+
+}  // namespace authoring
