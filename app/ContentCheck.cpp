@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AdsNetworkSettings.h"
+#include "app/BridgeClearance.h"
 #include "app/LevelTable.h"
 #include "authoring/ContentLibrary.h"
 #include "engine/content/ContentReport.h"
@@ -40,6 +41,7 @@ ExitCode CheckContent(const std::filesystem::path& directory, std::ostream& out,
     const auto content = authoring::LoadContent(directory, report);
     // A run reads the ad network's settings at start-up as well; only their problems matter here.
     (void)LoadAdsNetworkSettings(directory, std::nullopt, std::nullopt, report);
+    if (content) CheckBridgeClearance(content->LevelLayouts(), directory, report);
     if (report.HasErrors() || !content) {
         errors << report.Format();
         errors << "passing-lane: " << report.Problems().size() << " problem(s) in the content in '"

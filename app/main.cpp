@@ -6,12 +6,14 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ExitCode.h"
-#include "app/commands/BalanceCommand.h"
-#include "app/commands/BenchCommand.h"
 #include "app/commands/CheckContentCommand.h"
 #include "app/commands/PlayCommand.h"
+#ifdef PL_WITH_TOOLS
+#include "app/commands/BalanceCommand.h"
+#include "app/commands/BenchCommand.h"
 #include "app/commands/PreviewCommand.h"
 #include "app/commands/SoakCommand.h"
+#endif
 #ifdef PL_WITH_WINDOW
 #include "app/window/WindowedRunner.h"
 #endif
@@ -33,11 +35,16 @@ int main(int argc, char** argv) {
     play.SetWindowedRun(&app::RunWindowed);
 #endif
     app::CheckContentCommand checkContent(cli);
+#ifdef PL_WITH_TOOLS
     app::BalanceCommand balance(cli);
     app::BenchCommand bench(cli);
     app::PreviewCommand preview(cli);
     app::SoakCommand soak(cli);
     const std::array<app::Subcommand*, 5> subcommands{&checkContent, &balance, &bench, &preview, &soak};
+#else
+    // The browser build's command line (under node) has no tools: they are desktop-only.
+    const std::array<app::Subcommand*, 1> subcommands{&checkContent};
+#endif
 
     try {
         cli.parse(argc, argv);

@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include "bezier/NumberText.h"
 
 namespace bezier {
 
@@ -20,16 +21,6 @@ constexpr double kHandleFraction = 1.0 / 3.0;
 
 [[noreturn]] void Reject(const std::string& problem) {
     throw std::invalid_argument("RoadPath: " + problem);
-}
-
-std::string Describe(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-std::string Describe(const Vector3& v) {
-    return '(' + Describe(v.x) + ", " + Describe(v.y) + ", " + Describe(v.z) + ')';
 }
 
 // `what` names the value, as in "anchor 3 has a position".

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "bezier/NumberText.h"
+
 namespace bezier {
 
 namespace {
@@ -19,12 +21,6 @@ struct Strip {
     float left;
     float right;
 };
-
-std::string Describe(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 // The narrowest road and the finest spacing worth building; finer would only waste memory.
 constexpr float kSmallestSize = 0.1f;

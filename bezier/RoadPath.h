@@ -58,6 +58,8 @@ public:
     [[nodiscard]] RoadSample SampleAtDistance(float distance) const;
     /// Measured every half unit along the path.
     [[nodiscard]] const RoadBend& TightestBend() const { return _tightestBend; }
+    /// The stretch `distance` units along the path lies between anchors this and this + 1.
+    [[nodiscard]] std::uint32_t SegmentAtDistance(float distance) const { return Locate(distance).segment; }
 
 private:
     [[nodiscard]] SplineLocation Locate(float distance) const;

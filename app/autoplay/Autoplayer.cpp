@@ -40,13 +40,12 @@ Autoplayer::Autoplayer(const AutoplayOptions& options, std::uint64_t runSeed, fl
       _frameSeconds(frameSeconds),
       _random(BotSeed(runSeed)),
       _fingerHesitation(_random, std::clamp(options.skill, 0.0f, 1.0f)),
-      _menuHesitation(_random, std::clamp(options.skill, 0.0f, 1.0f), kReadingSeconds) {
+      _menuHesitation(_random, std::clamp(options.skill, 0.0f, 1.0f), kReadingSeconds),
+      _rhythm(Caution{}.sightDistance, Caution{}.unseenSpeed) {
     _options.skill = std::clamp(options.skill, 0.0f, 1.0f);
-    const float lack = 1.0f - _options.skill;
-    // A weaker player keeps less in hand and forgets that cars come out of the haze.
+    // A weaker player keeps less in hand.
     _caution.marginSeconds = 0.1f + 0.25f * _options.skill;
     _caution.landingRoom = 0.5f + 0.5f * _options.skill;
-    _caution.sightDistance *= 1.0f + 2.0f * lack;
 }
 
 void Autoplayer::Deliver(GameSession& session) { RunFrame(session.Scene(), session.Pointer(), _frameSeconds); }
@@ -54,6 +53,7 @@ void Autoplayer::Deliver(GameSession& session) { RunFrame(session.Scene(), sessi
 void Autoplayer::RunFrame(engine::Scene& scene, ScriptPointer& pointer, float frameSeconds) {
     _screenReader.Read(scene, _screen);
     FollowAttempt(_roadReader.Read(scene, _road));
+    _rhythm.Observe(_road, frameSeconds);
     UpdateCaution(frameSeconds);
     if (_screen.ad) {
         UseAd(pointer, frameSeconds);
@@ -76,6 +76,7 @@ void Autoplayer::RunFrame(engine::Scene& scene, ScriptPointer& pointer, float fr
 void Autoplayer::FollowAttempt(const Attempt& attempt) {
     if (attempt.level == _attempt.level && attempt.car == _attempt.car) return;
     _attempt = attempt;
+    _rhythm.BeginAttempt();
     _judge.reset();
     if (attempt.car && attempt.car->MovementSettings()) {
         const bool timed = attempt.controlType == GameController::kTapControlType ||
@@ -93,6 +94,10 @@ bool Autoplayer::InTutorial() const {
 }
 
 void Autoplayer::UpdateCaution(float seconds) {
+    // A weaker player forgets that cars come out of the haze.
+    _caution.sightDistance = _rhythm.SightDistance() * (1.0f + 2.0f * (1.0f - _options.skill));
+    _caution.unseenSpeed = _rhythm.FastestSpeed();
+    _caution.unseenAfterSeconds = _rhythm.SecondsUntilNextCar();
     _untilJudgementChanges -= seconds;
     if (_untilJudgementChanges > 0.0f) return;
     _untilJudgementChanges = kJudgementSeconds;

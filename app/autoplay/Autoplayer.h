@@ -16,6 +16,7 @@
 #include "app/autoplay/AutoplayOptions.h"
 #include "app/autoplay/Hesitation.h"
 #include "app/autoplay/LaneJudge.h"
+#include "app/autoplay/OncomingRhythm.h"
 #include "app/autoplay/RoadReader.h"
 #include "app/autoplay/ScreenReader.h"
 #include "engine/core/Random.h"
@@ -55,6 +56,7 @@ private:
     void SetFinger(ScriptPointer& pointer, bool down, float seconds);
     /// Clicks the button named `button` once the hesitation for `intent` allows; true when it did.
     bool Click(ScriptPointer& pointer, Intent intent, std::string_view button, float seconds);
+    /// The misjudged sense of time, and what the traffic seen so far says of cars still unseen.
     void UpdateCaution(float seconds);
     [[nodiscard]] bool InTutorial() const;
 
@@ -67,6 +69,7 @@ private:
     RoadReader _roadReader;
     ScreenView _screen;
     RoadView _road;
+    OncomingRhythm _rhythm;
     Caution _caution;
     float _untilJudgementChanges = 0.0f;
 

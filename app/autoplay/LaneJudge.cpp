@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-
 namespace app::autoplay {
 namespace {
 
@@ -115,11 +114,20 @@ bool LaneJudge::OncomingClear(const RoadView& view, std::size_t step, const Caut
     for (const SeenCar& car : view.cars) {
         if (car.IsOncoming() && !clearOf(car)) return false;
     }
-    if (!std::isfinite(caution.sightDistance)) return true;
+    const float appears = caution.unseenAfterSeconds;
+    if (!std::isfinite(caution.sightDistance) || appears >= SecondsAt(kSteps)) return true;
+    // Taken as on the road already, where it would be had it driven from beyond the haze: it
+    // reaches the edge of sight just as it can first appear there.
     SeenCar unseen;
-    unseen.ahead = caution.sightDistance;
+    unseen.ahead = caution.sightDistance + TravelAfter(appears) + caution.unseenSpeed * appears;
     unseen.speed = -caution.unseenSpeed;
     return clearOf(unseen);
+}
+
+float LaneJudge::TravelAfter(float seconds) const {
+    const float position = std::clamp(seconds / kStepSeconds, 0.0f, static_cast<float>(kSteps));
+    const auto below = std::min(static_cast<std::size_t>(position), kSteps - 1);
+    return _travel[below] + (position - static_cast<float>(below)) * (_travel[below + 1] - _travel[below]);
 }
 
 bool LaneJudge::PullsOutClear(const RoadView& view, const Caution& caution) const {
@@ -129,7 +137,11 @@ bool LaneJudge::PullsOutClear(const RoadView& view, const Caution& caution) cons
         if (view.laneFactor >= overlap) continue;
         const float seconds = _handling.SecondsAcross(view.laneFactor, overlap, view.speed, view.topSpeed);
         const auto step = std::min(kSteps, static_cast<std::size_t>(std::ceil(seconds / kStepSeconds)));
-        if (_travel[step] - car.speed * SecondsAt(step) > car.ahead - Contact(view, car, caution)) return false;
+        // Close behind a car (as the player ends up following it), keep half the gap in hand
+        // rather than the whole landing room, or the car could never pull out from there.
+        const float gap = car.ahead - 0.5f * (view.length + car.length);
+        const float room = std::min(caution.landingRoom, 0.5f * gap);
+        if (_travel[step] - car.speed * SecondsAt(step) > gap - room) return false;
     }
     return true;
 }

@@ -5,7 +5,8 @@
 // coming the other way arrives. For a moment in the near future at which the car could start back
 // to the safe lane, a return is possible when (1) the car lands in the safe lane without touching
 // a car there and (2) every car in the oncoming lane, and one that might come out of the haze at
-// the edge of sight, meets the car only after it has left the oncoming lane again, with a margin.
+// the edge of sight (from the moment one can next appear), meets the car only after it has left
+// the oncoming lane again, with a margin.
 // Holding on is right while a later return is still possible; pulling out is right when a return
 // after a real overtake is.
 
@@ -28,6 +29,8 @@ struct Caution {
     float sightDistance = 170.0f;
     /// How fast such an unseen car is taken to come (units per second).
     float unseenSpeed = 22.0f;
+    /// Seconds from now before such a car can come into sight (0: at any moment).
+    float unseenAfterSeconds = 0.0f;
     /// Every time to meet an oncoming car is taken as this many times the real one.
     float timeJudgement = 1.0f;
 };
@@ -62,6 +65,8 @@ private:
     /// infinite when not within the horizon.
     [[nodiscard]] float SecondsToClose(float distance, float speed) const;
     [[nodiscard]] float SecondsAt(std::size_t step) const { return static_cast<float>(step) * kStepSeconds; }
+    /// Distance the car, holding on, covers in `seconds` (within the horizon).
+    [[nodiscard]] float TravelAfter(float seconds) const;
 
     Handling _handling;
     std::array<float, kSteps + 1> _travel{};

@@ -1,8 +1,6 @@
 #include "app/balance/AutoplayRun.h"
 
 #include "app/HeadlessClock.h"
-#include "authoring/ContentLibrary.h"
-#include "game/flow/LevelsManager.h"
 
 namespace app::balance {
 namespace {
@@ -22,22 +20,16 @@ AutoplayRun::AutoplayRun(const std::filesystem::path& contentDir, std::uint64_t 
                        std::ostream& errors)
     : _session(RunOptions(contentDir, seed), errors), _autoplayer(autoplay, seed, static_cast<float>(kFrameSeconds)) {}
 
-std::vector<std::string> AutoplayRun::ContentLevels() const {
-    std::vector<std::string> names;
-    for (const LevelTemplate& level : _session.Content().Levels()) names.push_back(level.id);
-    return names;
-}
-
-const std::vector<PlayedLevel>& AutoplayRun::Play(int levels, const std::function<void()>& onLevel) {
+const std::vector<PlayedLevel>& AutoplayRun::Play(int levels, const std::function<void(const PlayedLevel&)>& onLevel) {
     std::size_t recorded = 0;
     while (static_cast<int>(_recorder.Levels().size()) < levels &&
            _recorder.SecondsInAttempt() < kLevelTimeLimitSeconds) {
         const double elapsed = static_cast<double>(_session.Frame() + 1) * kFrameSeconds;
         _session.RunFrame(elapsed, static_cast<float>(kFrameSeconds), &_autoplayer);
         _recorder.Poll(_session, kFrameSeconds);
-        if (_recorder.Levels().size() != recorded) {
-            recorded = _recorder.Levels().size();
-            if (onLevel) onLevel();
+        while (recorded < _recorder.Levels().size()) {
+            if (onLevel) onLevel(_recorder.Levels()[recorded]);
+            ++recorded;
         }
     }
     return _recorder.Levels();

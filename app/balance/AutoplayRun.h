@@ -25,10 +25,8 @@ public:
     AutoplayRun(const std::filesystem::path& contentDir, std::uint64_t seed, const AutoplayOptions& autoplay,
                std::ostream& errors);
 
-    /// The content's levels, in the order they are played (the list repeats after the last).
-    [[nodiscard]] std::vector<std::string> ContentLevels() const;
-    /// Plays until `levels` levels are finished or one runs out of time; `onLevel` after each.
-    const std::vector<PlayedLevel>& Play(int levels, const std::function<void()>& onLevel);
+    /// Plays until `levels` levels are finished or one runs out of time; `onLevel` with each.
+    const std::vector<PlayedLevel>& Play(int levels, const std::function<void(const PlayedLevel&)>& onLevel);
     /// Frames run so far.
     [[nodiscard]] std::int64_t Frames() const { return _session.Frame(); }
 

@@ -101,6 +101,40 @@ void BalanceReport::PrintTable(std::ostream& out) const {
     }
 }
 
+std::vector<int> BalanceReport::HarderThanTheLevelAfterNext() const {
+    const std::vector<LevelRow> rows = Rows();
+    std::vector<int> harder;
+    for (std::size_t i = 1; i + 2 < rows.size(); ++i) {
+        const LevelRow& level = rows[i];
+        const LevelRow& afterNext = rows[i + 2];
+        if (level.finished < afterNext.finished ||
+            (level.finished == afterNext.finished && level.speedFactor < afterNext.speedFactor)) {
+            harder.push_back(level.position);
+        }
+    }
+    return harder;
+}
+
+void BalanceReport::PrintDifficultyRule(std::ostream& out) const {
+    // Position 1 is the tutorial, left out: the rule needs two positions after it and one more.
+    if (_byPosition.size() < 4) return;
+    const std::vector<int> harder = HarderThanTheLevelAfterNext();
+    if (harder.empty()) {
+        out << "Difficulty (finish rate, then speed factor): after the tutorial, no level is harder than the one "
+               "after next.\n";
+        return;
+    }
+    const std::vector<LevelRow> rows = Rows();
+    for (const int position : harder) {
+        const LevelRow& level = rows[static_cast<std::size_t>(position) - 1];
+        const LevelRow& afterNext = rows[static_cast<std::size_t>(position) + 1];
+        out << "Difficulty: " << level.level << " (#" << level.position << ", " << level.finished
+            << " finished, speed factor " << Fixed(level.speedFactor, 3) << ") is harder than the level after next, " << afterNext.level << " (#"
+            << afterNext.position << ", " << afterNext.finished << " finished, speed factor "
+            << Fixed(afterNext.speedFactor, 3) << ").\n";
+    }
+}
+
 void BalanceReport::WriteCsv(std::ostream& out) const {
     out << "position,level,runs,finished,finish_rate,median_time,crashes,overtakes,speed_factor,tier,reward,"
            "speed_upgrade,acceleration_upgrade,income_upgrade\n";

@@ -38,7 +38,15 @@ public:
     [[nodiscard]] std::vector<LevelRow> Rows() const;
     [[nodiscard]] int Runs() const { return _runs; }
 
+    /// The positions breaking the difficulty rule: position i is harder than position i + 2 when
+    /// fewer runs finished it or, as many having finished both, its mean speed factor is lower.
+    /// The tutorial at position 1 keeps its own pace (it stops to teach) and is left out.
+    [[nodiscard]] std::vector<int> HarderThanTheLevelAfterNext() const;
+
     void PrintTable(std::ostream& out) const;
+    /// One line on the difficulty rule when the report covers enough levels to judge it: that it
+    /// holds, or which levels break it.
+    void PrintDifficultyRule(std::ostream& out) const;
     void WriteCsv(std::ostream& out) const;
 
 private:

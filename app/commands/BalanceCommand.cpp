@@ -13,6 +13,9 @@
 #include "app/RunFailure.h"
 #include "app/balance/BalanceReport.h"
 #include "app/balance/AutoplayRun.h"
+#include "app/balance/ParallelRuns.h"
+#include "authoring/ContentLibrary.h"
+#include "game/flow/LevelsManager.h"
 
 namespace app {
 namespace {
@@ -43,6 +46,17 @@ private:
     int _done = 0;
 };
 
+/// The content's levels in play order (the list repeats after the last); none when the content
+/// does not load, which the runs then report.
+std::vector<std::string> ContentLevelNames(const std::filesystem::path& contentDir) {
+    engine::ContentReport problems;
+    const std::shared_ptr<const authoring::ContentLibrary> content = authoring::LoadContent(contentDir, problems);
+    std::vector<std::string> names;
+    if (!content || problems.HasErrors()) return names;
+    for (const LevelTemplate& level : content->Levels()) names.push_back(level.id);
+    return names;
+}
+
 }  // namespace
 
 BalanceCommand::BalanceCommand(CLI::App& cli)
@@ -63,6 +77,10 @@ BalanceCommand::BalanceCommand(CLI::App& cli)
         ->type_name("FIRST")
         ->capture_default_str()
         ->check(UnsignedWholeNumber());
+    Command().add_option("--jobs", _jobs, "Runs played at once, each in its own process; the report is the same")
+        ->type_name("N")
+        ->check(CLI::Range(1, 256))
+        ->capture_default_str();
     Command().add_option("--csv", _csv, "Also write the report as CSV to this file")->type_name("FILE");
     Command().add_option("--content", _contentDir, "Content directory (default: the game's own, found beside it)")
         ->type_name("DIR");
@@ -79,28 +97,39 @@ ExitCode BalanceCommand::Run() {
             }
         }
         const std::filesystem::path contentDir = ResolveContentDirectory(_contentDir);
+        const std::vector<std::string> names = ContentLevelNames(contentDir);
+        if (_levels <= 0) _levels = static_cast<int>(names.size());
+        balance::BalanceReport report(names, _levels, _runs);
+        ProgressBar progress(std::cout, _levels * _runs);
         AutoplayOptions autoplay;
         autoplay.skill = _skill;
-        std::optional<balance::BalanceReport> report;
-        std::optional<ProgressBar> progress;
-        for (int run = 0; run < _runs; ++run) {
-            balance::AutoplayRun played(contentDir, _firstSeed + static_cast<std::uint64_t>(run), autoplay, std::cerr);
-            if (!report) {
-                const std::vector<std::string> names = played.ContentLevels();
-                const int levels = _levels > 0 ? _levels : static_cast<int>(names.size());
-                report.emplace(names, levels, _runs);
-                progress.emplace(std::cout, levels * _runs);
-                _levels = levels;
+        const balance::SeededRun play = [&](std::uint64_t seed, const auto& onLevel) {
+            balance::AutoplayRun(contentDir, seed, autoplay, std::cerr).Play(_levels, onLevel);
+        };
+        std::vector<std::uint64_t> seeds;
+        for (int run = 0; run < _runs; ++run) seeds.push_back(_firstSeed + static_cast<std::uint64_t>(run));
+        if (_jobs <= 1) {
+            for (const std::uint64_t seed : seeds) {
+                std::vector<balance::PlayedLevel> played;
+                play(seed, [&](const balance::PlayedLevel& level) {
+                    played.push_back(level);
+                    progress.Step();
+                });
+                report.AddRun(played);
             }
-            report->AddRun(played.Play(_levels, [&progress] { progress->Step(); }));
+        } else {
+            for (const auto& played : balance::PlayInProcesses(seeds, _jobs, play, [&progress] { progress.Step(); })) {
+                report.AddRun(played);
+            }
         }
-        progress->Clear();
+        progress.Clear();
         std::cout << "Balance: " << _levels << " levels, " << _runs << " runs at skill " << _skill << " (seeds "
                   << _firstSeed << " to " << _firstSeed + static_cast<std::uint64_t>(_runs) - 1 << ", content "
                   << contentDir.string() << ")\n";
-        report->PrintTable(std::cout);
+        report.PrintTable(std::cout);
+        report.PrintDifficultyRule(std::cout);
         if (csv) {
-            report->WriteCsv(*csv);
+            report.WriteCsv(*csv);
             if (!csv->flush()) {
                 throw RunFailure{ExitCode::Failure,
                                  "writing the CSV to '" + _csv + "' failed; check the free space and the permissions there"};

@@ -1,7 +1,8 @@
 #pragma once
-// `passing-lane balance [--levels N] [--runs R] [--skill S] [--seed FIRST] [--csv FILE]`: plays a
-// fresh install R times with the autoplay player, seeds FIRST to FIRST + R − 1, through N levels
-// (every level of the content by default), and prints per level how it went.
+// `passing-lane balance [--levels N] [--runs R] [--skill S] [--seed FIRST] [--jobs J] [--csv FILE]`:
+// plays a fresh install R times with the autoplay player, seeds FIRST to FIRST + R − 1, through N
+// levels (every level of the content by default), J runs at a time, and prints per level how it
+// went and whether the difficulty rule holds.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,7 @@ private:
     int _runs = 10;
     float _skill = 1.0f;
     std::uint64_t _firstSeed = 1;
+    int _jobs = 1;
     std::string _csv;
 };
 

@@ -57,7 +57,7 @@ ExitCode SoakCommand::Run() {
         std::optional<double> middle;
         int finished = 0;
         const int half = _levels / 2;
-        run.Play(_levels, [&] {
+        run.Play(_levels, [&](const balance::PlayedLevel&) {
             ++finished;
             if (finished == half) {
                 middle = soak::ResidentMegabytes();

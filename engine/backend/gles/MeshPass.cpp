@@ -16,7 +16,7 @@ namespace {
 
 constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kColor = 7;
 
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kMeshVertexShader = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -41,7 +41,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kMeshFragmentShader = R"(#version 300 es
 precision highp float;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -107,7 +107,7 @@ float LargestScale(const glm::mat4& model) {
 }  // namespace
 
 MeshPass::MeshPass()
-    : _program("mesh", kVertexShader, kFragmentShader),
+    : _program("mesh", kMeshVertexShader, kMeshFragmentShader),
       _viewProjection(_program.Uniform("uViewProjection")),
       _toLight(_program.Uniform("uToLight")),
       _lightColor(_program.Uniform("uLightColor")),

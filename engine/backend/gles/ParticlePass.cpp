@@ -9,7 +9,7 @@
 namespace engine::backend {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kParticleVertexShader = R"(#version 300 es
 layout(location = 0) in vec4 aPositionSize;
 layout(location = 1) in vec4 aVelocityFade;
 layout(location = 2) in vec4 aColor;
@@ -40,7 +40,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kParticleFragmentShader = R"(#version 300 es
 precision highp float;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
@@ -58,7 +58,7 @@ void main() {
 }  // namespace
 
 ParticlePass::ParticlePass()
-    : _program("particle", kVertexShader, kFragmentShader),
+    : _program("particle", kParticleVertexShader, kParticleFragmentShader),
       _viewProjection(_program.Uniform("uViewProjection")),
       _cameraPosition(_program.Uniform("uCameraPosition")),
       _cameraRight(_program.Uniform("uCameraRight")),

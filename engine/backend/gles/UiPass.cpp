@@ -15,7 +15,7 @@
 namespace engine::backend {
 namespace {
 
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kInterfaceVertexShader = R"(#version 300 es
 layout(location = 0) in vec4 aRect;
 layout(location = 1) in vec4 aUv;
 layout(location = 2) in vec4 aColor;
@@ -39,7 +39,7 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+constexpr const char* kInterfaceFragmentShader = R"(#version 300 es
 precision highp float;
 uniform sampler2D uAtlas;
 in vec2 vLocal;
@@ -112,7 +112,7 @@ constexpr float kOverlayMargin = 10.0f;
 
 UiPass::UiPass(const FontAtlas& font)
     : _font(font),
-      _program("interface", kVertexShader, kFragmentShader),
+      _program("interface", kInterfaceVertexShader, kInterfaceFragmentShader),
       _drawableSize(_program.Uniform("uDrawableSize")),
       _atlas(_program.Uniform("uAtlas")) {
     _vertexArray.BindInstanceRecords(_instanceBuffer, 4, sizeof(Quad));

@@ -63,6 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RoadCase{"OpenRoadPullsOut", 16.0f, 0.0f, {}, true},
         RoadCase{"BehindACarWithTheOncomingLaneClearPullsOut", 13.0f, 0.0f, {Same(11.0f)}, true},
+        // Half a unit between the bumpers, as a player following a car ends up.
+        RoadCase{"CloseBehindACarPullsOutAllTheSame", 13.0f, 0.0f, {Same(5.0f)}, true},
         RoadCase{"OncomingCarNearStaysIn", 13.0f, 0.0f, {Same(11.0f), Oncoming(45.0f)}, false},
         RoadCase{"OncomingCarGoneByPullsOut", 13.0f, 0.0f, {Same(11.0f), Oncoming(-8.0f)}, true},
         RoadCase{"OutWithTheOncomingCarFarHoldsOn", 30.0f, 1.0f, {Oncoming(120.0f)}, true},
@@ -83,6 +85,19 @@ TEST(LaneJudge, TrustsWhatItSeesWhenItForgetsUnseenCars) {
     careless.sightDistance = std::numeric_limits<float>::infinity();
     LaneJudge judge(TestCarHandling());
     EXPECT_TRUE(judge.WantsOncomingLane(view, false, careless));
+}
+
+TEST(LaneJudge, PassesTheLongRowWhileNoCarCanComeOutOfTheHaze) {
+    RoadView view;
+    view.driving = true;
+    view.speed = 13.0f;
+    view.topSpeed = 40.0f;
+    view.cars = LongRow();
+    Caution caution;
+    LaneJudge judge(TestCarHandling());
+    ASSERT_FALSE(judge.WantsOncomingLane(view, false, caution)) << "a car may come out of the haze now";
+    caution.unseenAfterSeconds = 1.0f;
+    EXPECT_TRUE(judge.WantsOncomingLane(view, false, caution));
 }
 
 TEST(LaneJudge, StaysInOutsideTheDrive) {

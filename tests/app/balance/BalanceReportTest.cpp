@@ -62,5 +62,28 @@ TEST(BalanceReport, SumsEachPositionOverTheRunsThatFinishedIt) {
     EXPECT_EQ(first, "1,tutorial,4,4,1.000,22.50,1.000,0.000,0.5000,3.250,100.0,1.00,1.00,1.00");
 }
 
+TEST(BalanceReport, NamesEachLevelHarderThanTheOneAfterNextLeavingOutTheTutorial) {
+    // By position: the tutorial, then speed factors that fall but for a rise at position 5, and
+    // a last level that one run did not finish.
+    const std::vector<float> speedFactors{0.2f, 0.7f, 0.68f, 0.66f, 0.72f, 0.6f, 0.62f};
+    BalanceReport report({"a", "b", "c", "d", "e", "f", "g"}, 7, 2);
+    for (int run = 0; run < 2; ++run) {
+        std::vector<PlayedLevel> played;
+        for (std::size_t i = 0; i < speedFactors.size() - static_cast<std::size_t>(run); ++i) {
+            played.push_back(Played(std::string(1, static_cast<char>('a' + i)), 30.0f, 3, 0));
+            played.back().result.speedFactor = speedFactors[i];
+        }
+        report.AddRun(played);
+    }
+    EXPECT_EQ(report.HarderThanTheLevelAfterNext(), (std::vector<int>{3}))
+        << "c is harder than e; the tutorial is left out; e finished more often than g";
+
+    std::ostringstream out;
+    report.PrintDifficultyRule(out);
+    EXPECT_EQ(out.str(),
+              "Difficulty: c (#3, 2 finished, speed factor 0.680) is harder than the level after next, e (#5, 2 "
+              "finished, speed factor 0.720).\n");
+}
+
 }  // namespace
 }  // namespace app_tests

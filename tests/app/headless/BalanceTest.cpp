@@ -37,6 +37,20 @@ TEST(BalanceTest, PrintsALinePerLevelAndWritesTheCsv) {
     EXPECT_FALSE(std::getline(lines, extra));
 }
 
+TEST(BalanceTest, RunsSideBySideGiveTheSameReport) {
+    testing_support::TemporaryDirectory scratch;
+    const auto report = [&](const std::string& jobs) {
+        const std::filesystem::path csv = scratch.Path() / ("jobs" + jobs + ".csv");
+        const GameOutput output = RunGame(
+            {"balance", "--levels", "1", "--runs", "2", "--jobs", jobs, "--csv", csv.string()}, scratch.Path());
+        EXPECT_EQ(output.exitCode, 0) << output.errors;
+        return output.out + ReadFile(csv);
+    };
+    const std::string oneAtATime = report("1");
+    EXPECT_THAT(oneAtATime, HasSubstr("  1  level_0       2/2"));
+    EXPECT_EQ(report("2"), oneAtATime);
+}
+
 TEST(BalanceTest, RefusesASkillOutOfRangeAndAnUnwritableCsv) {
     testing_support::TemporaryDirectory scratch;
     EXPECT_EQ(RunGame({"balance", "--skill", "1.5"}, scratch.Path()).exitCode, 2);

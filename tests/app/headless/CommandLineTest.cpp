@@ -143,6 +143,38 @@ TEST_F(CommandLineTest, CheckContentRefusesABendTighterThanTheRoadNamingItsAncho
     EXPECT_THAT(output.out, Not(HasSubstr("Levels in play order")));
 }
 
+TEST_F(CommandLineTest, CheckContentRefusesABridgeTooLowForTheCarsUnderItNamingBothStretches) {
+    // level_0 becomes a loop that comes back west over its first stretch at z = 150.
+    const auto loop = [](int bridge) {
+        const std::string up = std::to_string(bridge);
+        return "[{\"position\": [0, 0, 0]}, {\"position\": [0, 0, 300]}, {\"position\": [80, " + up +
+               ", 340]}, {\"position\": [120, " + up + ", 250]}, {\"position\": [60, " + up +
+               ", 150]}, {\"position\": [-60, " + up + ", 150]}, {\"position\": [-120, " + up +
+               ", 250]}, {\"position\": [-120, " + up + ", 450]}]";
+    };
+    for (const int bridge : {4, 12}) {
+        SCOPED_TRACE(bridge);
+        const fs::path content = Scratch() / ("content_" + std::to_string(bridge));
+        fs::copy(PL_SHIPPED_CONTENT_DIR, content, fs::copy_options::recursive);
+        const fs::path level = content / "levels" / "level_0.json";
+        std::string text = ReadFile(level);
+        const std::size_t begin = text.find('[', text.find("\"anchors\""));
+        text.replace(begin, text.find(']', text.find("[0, 0, 800]") + 11) + 1 - begin, loop(bridge));
+        WriteFile(level, text);
+
+        const GameOutput output = RunGame({"check-content", content.string()}, Scratch());
+        if (bridge >= 8) {
+            EXPECT_EQ(output.exitCode, 0) << output.errors;
+            continue;
+        }
+        EXPECT_EQ(output.exitCode, 2);
+        EXPECT_THAT(output.errors, HasSubstr("level_0.json: /road/anchors: the road passes over itself at "));
+        EXPECT_THAT(output.errors, testing::ContainsRegex("between anchors 4 and 5\\) only [0-9.]+ units above its "
+                                                          "stretch at [0-9.]+ units along it \\(between anchors 0 and 1"));
+        EXPECT_THAT(output.errors, HasSubstr("a bridge needs 8.0 units of height"));
+    }
+}
+
 TEST_F(CommandLineTest, PreviewDrawsTheLevelTheSeedLaysOutAsPngOrSvg) {
     const auto preview = [this](const std::string& file, const std::string& seed) {
         const fs::path out = Scratch() / file;

@@ -7,7 +7,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 0.05f;
+constexpr float kAudioFrame = 0.05f;
 
 class AudioSourceTest : public ::testing::Test {
 protected:
@@ -19,7 +19,7 @@ protected:
         return source;
     }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) scene.Step(kFrame);
+        for (int i = 0; i < count; ++i) scene.Step(kAudioFrame);
     }
 
     Scene scene;

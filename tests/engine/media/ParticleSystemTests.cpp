@@ -10,10 +10,10 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kParticleFrame = 1.0f / 60.0f;
 
 void Seconds(Scene& scene, float seconds) {
-    for (int frames = static_cast<int>(seconds / kFrame + 0.5f); frames > 0; --frames) scene.Step(kFrame);
+    for (int frames = static_cast<int>(seconds / kParticleFrame + 0.5f); frames > 0; --frames) scene.Step(kParticleFrame);
 }
 
 ParticleSystemSettings Settings(float rate, float lifetime) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Finger.h"
 #include "PlayerWorld.h"
 #include "game/flow/GameEvents.h"
 #include "game/player/GameScreen.h"
@@ -17,9 +18,6 @@
 namespace {
 
 constexpr float kAccelerationStep = 20.0f * PlayerWorld::kStep * PlayerWorld::kAccelerationCoeff;
-
-void PressFinger() { GameScreen::OnActivityChanged.Raise(true); }
-void LiftFinger() { GameScreen::OnActivityChanged.Raise(false); }
 
 /// The speed and gear events of the movement model, in the order they come.
 class SpeedAndGearLog {

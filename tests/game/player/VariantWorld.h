@@ -3,14 +3,12 @@
 // variants instead of the ordinary controller: the straight road, the upgrades registry and a
 // player controller carrying only the variant.
 
+#include "Finger.h"
 #include "PlayerWorld.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/player/GameScreen.h"
 
 namespace {
-
-void PressFinger() { GameScreen::OnActivityChanged.Raise(true); }
-void LiftFinger() { GameScreen::OnActivityChanged.Raise(false); }
 
 template <class Movement>
 class VariantWorld : public PlayerWorld {

@@ -81,7 +81,7 @@ struct engine::Authoring<RemoteConfigInt, ResultTestTag> {
 namespace {
 
 template <class T>
-using Author = engine::Authoring<T, ResultTestTag>;
+using ResultAuthor = engine::Authoring<T, ResultTestTag>;
 using testing_support::SharedAuthoring;
 
 /// The tiers of the worked example.
@@ -179,9 +179,9 @@ public:
         adsRewardLabel = &Label(root, "AdsReward");
         averageSpeedLabel = &Label(root, "AverageSpeed");
         screen = &root.AddComponent<ResultScreen>();
-        Author<ResultScreen>::Apply(*screen, {setup.tiers, kDelay, rewardLabel, adsRewardLabel, animator,
+        ResultAuthor<ResultScreen>::Apply(*screen, {setup.tiers, kDelay, rewardLabel, adsRewardLabel, animator,
                                               averageSpeedLabel,
-                                              Author<RemoteConfigInt>::Make(setup.levelToShowInterstitial), unitIds});
+                                              ResultAuthor<RemoteConfigInt>::Make(setup.levelToShowInterstitial), unitIds});
     }
 
     void TearDown() {

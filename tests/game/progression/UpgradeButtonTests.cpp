@@ -60,7 +60,7 @@ struct engine::Authoring<GUISoftCurrencyController, UpgradeButtonTestTag> {
 namespace {
 
 template <class T>
-using Author = engine::Authoring<T, UpgradeButtonTestTag>;
+using ButtonAuthor = engine::Authoring<T, UpgradeButtonTestTag>;
 using testing_support::AccelerationUpgradeTable;
 using testing_support::AddUpgradesRegistry;
 using testing_support::IncomeUpgradeTable;
@@ -126,9 +126,9 @@ public:
             buttons.push_back(MakeButton(type));
             upgrades.emplace_back(buttons.back().upgrade);
         }
-        Author<GUIUpgradesController>::Apply(controller, std::move(upgrades));
+        ButtonAuthor<GUIUpgradesController>::Apply(controller, std::move(upgrades));
         moneyLabel = &Child(*panel, "Money").AddComponent<engine::Text>();
-        Author<GUISoftCurrencyController>::Apply(panel->AddComponent<GUISoftCurrencyController>(), *moneyLabel);
+        ButtonAuthor<GUISoftCurrencyController>::Apply(panel->AddComponent<GUISoftCurrencyController>(), *moneyLabel);
     }
 
     void Show() {
@@ -182,7 +182,7 @@ private:
         button.price = &Child(object, "Price").AddComponent<engine::Text>();
         button.level = &Child(object, "Level").AddComponent<engine::Text>();
         button.upgrade = &object.AddComponent<GUIUpgradeButton>();
-        Author<GUIUpgradeButton>::Apply(*button.upgrade, *button.animator, type, *button.price, *button.level,
+        ButtonAuthor<GUIUpgradeButton>::Apply(*button.upgrade, *button.animator, type, *button.price, *button.level,
                                         *button.pressable);
         return button;
     }

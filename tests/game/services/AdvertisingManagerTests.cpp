@@ -42,7 +42,6 @@ static void PrintTo(AdvertisingManager::AdsUnitStatus status, std::ostream* out)
 
 namespace {
 
-using Tag = AdsTestTag;
 using testing_support::SharedAuthoring;
 
 const std::string kInterstitial = "0f3c9a5e7b1d4c2a8e6f0b9d3a5c7e1f";
@@ -321,7 +320,7 @@ TEST_F(AdvertisingManagerTest, CallbacksWhileDisabledAreLost) {
 
 TEST_F(AdvertisingManagerTest, DiagnosticButtonAsksForTheInterstitialUnit) {
     auto& button = game.Scene().CreateObject("show interstitial").AddComponent<ShowInterstitialButton>();
-    engine::Authoring<ShowInterstitialButton, Tag>::UnitIds(
+    engine::Authoring<ShowInterstitialButton, AdsTestTag>::UnitIds(
         button, SharedAuthoring<Advertising::UnitIds>::Make(kInterstitial, kRewarded, kBanner));
     button.Click();
     EXPECT_EQ(log->Take(),

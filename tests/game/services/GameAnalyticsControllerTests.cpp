@@ -43,7 +43,6 @@ struct engine::Authoring<AttributionManager, AnalyticsTestTag> {
 
 namespace {
 
-using Tag = AnalyticsTestTag;
 using Advertising::AdvertisingManager;
 using namespace std::chrono;
 
@@ -78,7 +77,7 @@ public:
         _controlType->Enable(game.RemoteSettings());
         game.Scene().Construct([this](engine::Scene& scene) -> engine::GameObject& {
             engine::GameObject& object = scene.CreateObject("analytics");
-            engine::Authoring<GameAnalyticsController, Tag>::RemoteConfigControl(
+            engine::Authoring<GameAnalyticsController, AnalyticsTestTag>::RemoteConfigControl(
                 object.AddComponent<GameAnalyticsController>(), _controlType);
             return object;
         });
@@ -95,7 +94,7 @@ public:
 
     /// The attribution manager of the main scene, with a key; it connects on its first frame.
     void AddAttributionManager() {
-        engine::Authoring<AttributionManager, Tag>::ApiKey(
+        engine::Authoring<AttributionManager, AnalyticsTestTag>::ApiKey(
             game.Scene().CreateObject("attribution").AddComponent<AttributionManager>(), kAttributionKey);
     }
 

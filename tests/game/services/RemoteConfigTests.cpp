@@ -26,7 +26,6 @@ struct engine::Authoring<RemoteSettingsController, RemoteConfigTestTag> {
 
 namespace {
 
-using Tag = RemoteConfigTestTag;
 using RemoteConfigs = testing_support::SharedAuthoring<RemoteConfig>;
 
 class RemoteConfigTest : public testing_support::GameSceneTest {
@@ -41,7 +40,7 @@ protected:
         engine::GameObject& object = game.Scene().Construct([&](engine::Scene& scene) -> engine::GameObject& {
             engine::GameObject& built = scene.CreateObject("remote settings");
             auto& controller = built.AddComponent<RemoteSettingsController>();
-            engine::Authoring<RemoteSettingsController, Tag>::Configs(controller, std::move(configs));
+            engine::Authoring<RemoteSettingsController, RemoteConfigTestTag>::Configs(controller, std::move(configs));
             return built;
         });
         return *object.GetComponent<RemoteSettingsController>();
