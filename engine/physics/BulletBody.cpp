@@ -31,7 +31,7 @@ void BulletBody::Rebuild(const Transform& objectTransform, const BodySettings& s
     while (_compound.getNumChildShapes() > 0) _compound.removeChildShapeByIndex(_compound.getNumChildShapes() - 1);
     float totalVolume = 0.0f;
     for (ColliderState* solid : _solids) {
-        solid->poseInBody = ColliderPoseInBody(solid->collider, objectTransform);
+        solid->poseInBody = ColliderPoseInBody(*solid, objectTransform);
         _compound.addChildShape(solid->poseInBody, &solid->shape);
         totalVolume += solid->collider.Volume();
     }

@@ -30,6 +30,11 @@ public:
     BulletBody& operator=(const BulletBody&) = delete;
 
     [[nodiscard]] Rigidbody& Owner() const { return _owner; }
+    /// The owner's transform; set when the body is switched on.
+    [[nodiscard]] Transform& ObjectTransform() const { return *_objectTransform; }
+    void SetObjectTransform(Transform& transform) { _objectTransform = &transform; }
+    /// As last rebuilt.
+    [[nodiscard]] bool IsKinematic() const { return _body.isKinematicObject(); }
     [[nodiscard]] btRigidBody& Body() { return _body; }
     [[nodiscard]] const btRigidBody& Body() const { return _body; }
 
@@ -68,6 +73,7 @@ private:
     void ApplySettings(const BodySettings& settings, const btVector3& inertia, const btVector3& gravity);
 
     Rigidbody& _owner;
+    Transform* _objectTransform = nullptr;
     btCompoundShape _compound;
     btRigidBody _body;
     btTransform _principal = btTransform::getIdentity();  // centre of mass frame within the object

@@ -23,7 +23,8 @@ Collider::~Collider() {
 
 void Collider::OnAttached() {
     btCollisionShape& shape = Shape();
-    _state = std::make_unique<ColliderState>(*this, shape, GetScene().GetPhysics().NextCreationId());
+    _state = std::make_unique<ColliderState>(*this, shape, GetTransform(), GetScene().GetPhysics().NextCreationId());
+    _state->center = _center;
     shape.setUserPointer(_state.get());
 }
 
@@ -42,6 +43,7 @@ void Collider::Reregister(Change&& change) {
 
 void Collider::SetCenter(const Vector3& center) {
     _center = center;
+    if (_state) _state->center = center;
     ShapeChanged();
 }
 

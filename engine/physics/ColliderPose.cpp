@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "engine/physics/BulletMath.h"
-#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderState.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -12,15 +12,14 @@ btTransform ObjectWorldPose(const Transform& transform) {
     return ToBullet(transform.Position(), transform.Rotation());
 }
 
-btTransform ColliderWorldPose(const Collider& collider) {
-    const Transform& transform = collider.GetTransform();
-    return ToBullet(transform.TransformPoint(collider.Center()), transform.Rotation());
+btTransform ColliderWorldPose(const ColliderState& state) {
+    return ToBullet(state.transform.TransformPoint(state.center), state.transform.Rotation());
 }
 
-btTransform ColliderPoseInBody(const Collider& collider, const Transform& bodyTransform) {
-    Vector3 position = collider.Center();
+btTransform ColliderPoseInBody(const ColliderState& state, const Transform& bodyTransform) {
+    Vector3 position = state.center;
     Quaternion rotation = IdentityRotation();
-    const Transform* at = &collider.GetTransform();
+    const Transform* at = &state.transform;
     for (; at && at != &bodyTransform; at = at->Parent()) {
         position = at->LocalPosition() + at->LocalRotation() * (at->LocalScale() * position);
         rotation = at->LocalRotation() * rotation;

@@ -5,15 +5,15 @@
 
 namespace engine {
 
-class Collider;
 class Transform;
+struct ColliderState;
 
 /// World position and rotation of the transform's object (scale is not part of a pose).
 btTransform ObjectWorldPose(const Transform& transform);
 /// World pose of the collider's centre, turned with its object.
-btTransform ColliderWorldPose(const Collider& collider);
+btTransform ColliderWorldPose(const ColliderState& state);
 /// Pose of the collider's centre relative to `bodyTransform` (its own or an ancestor's), in world
 /// units. Built from local values only, so it is bit-for-bit stable while nothing in between moves.
-btTransform ColliderPoseInBody(const Collider& collider, const Transform& bodyTransform);
+btTransform ColliderPoseInBody(const ColliderState& state, const Transform& bodyTransform);
 
 }  // namespace engine

@@ -21,20 +21,19 @@ enum class ColliderPlacement {
 };
 
 struct ColliderState {
-    ColliderState(Collider& owner, btCollisionShape& ownerShape, std::uint64_t creationId)
-        : collider(owner), shape(ownerShape), id(creationId) {}
+    ColliderState(Collider& owner, btCollisionShape& ownerShape, const Transform& ownerTransform,
+                  std::uint64_t creationId)
+        : collider(owner), shape(ownerShape), transform(ownerTransform), id(creationId) {}
     ColliderState(const ColliderState&) = delete;
     ColliderState& operator=(const ColliderState&) = delete;
 
     /// Switched on, and registered as `expected`: a contact recorded before a switch-off is stale.
     [[nodiscard]] bool IsCurrent(std::uint32_t expected) const { return registered && registration == expected; }
-    /// Its transform (or its centre or size) changed since it was last posed.
-    [[nodiscard]] bool Moved(const Transform& transform) const {
-        return needsPose || transform.WorldChanges() != posedTransformChanges;
-    }
-
     Collider& collider;
     btCollisionShape& shape;
+    const Transform& transform;       // the collider's object's, kept here to save the lookup
+    Vector3 center{0.0f};             // the collider's centre
+    Vector3 fittedScale{0.0f};        // the world scale the shape was last fitted to
     const std::uint64_t id;           // creation order; contacts are delivered in this order
     std::uint32_t registration = 0;   // bumped every time the collider is switched on
     bool registered = false;
@@ -42,10 +41,12 @@ struct ColliderState {
     ColliderPlacement placement = ColliderPlacement::None;
     btTransform poseInBody = btTransform::getIdentity();  // relative to the body's object, as last built
     OverlapGroup* overlapGroup = nullptr;  // in the overlap world while set
+    bool trigger = false;                  // the collider's trigger flag and layers as it joined
+    std::uint32_t layerBit = 0;            // the overlap world; a change re-registers it
+    std::uint32_t meetsLayers = 0;
     btTransform worldPose = btTransform::getIdentity();  // as last posed, for trigger tests
     btVector3 aabbMin{0, 0, 0};            // bounds at worldPose
     btVector3 aabbMax{0, 0, 0};
-    std::uint32_t posedTransformChanges = 0;  // the transform's WorldChanges when last posed
     bool needsPose = true;                 // switched on or reshaped since last posed
     btCollisionObject staticObject;        // in the dynamics world while placed Static
 };

@@ -16,6 +16,18 @@ bool DynamicPairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadpha
     return layersMeet && (IsDynamic(*a) || IsDynamic(*b));
 }
 
+void KinematicAwareWorld::updateAabbs() {
+    if (dynamicBodies > 0) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (object->isKinematicObject()) continue;
+        if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+    }
+}
+
 btDefaultCollisionConstructionInfo DynamicsWorld::GamePools() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 256;
@@ -31,11 +43,15 @@ DynamicsWorld::DynamicsWorld() {
 void DynamicsWorld::Add(btRigidBody& body, int group, int mask) {
     // Groups go in explicitly: left to itself, Bullet files kinematic bodies under the static group.
     _world.addRigidBody(&body, group, mask);
+    if (!body.isStaticOrKinematicObject()) ++_world.dynamicBodies;
     body.forceActivationState(body.isKinematicObject() ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.setDeactivationTime(0);
 }
 
-void DynamicsWorld::Remove(btRigidBody& body) { _world.removeRigidBody(&body); }
+void DynamicsWorld::Remove(btRigidBody& body) {
+    if (!body.isStaticOrKinematicObject()) --_world.dynamicBodies;
+    _world.removeRigidBody(&body);
+}
 
 void DynamicsWorld::Add(btCollisionObject& object, int group, int mask) {
     _world.addCollisionObject(&object, group, mask);

@@ -12,6 +12,19 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+/// Bullet's world, less the bounds upkeep of kinematic bodies while no dynamic body is there to
+/// meet them: they only ever pair with a dynamic body, so until one joins, their broadphase
+/// entries can wait. The substep in which one joins brings every entry up to date before any
+/// pair is looked for.
+class KinematicAwareWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override;
+
+    int dynamicBodies = 0;  // dynamic (neither static nor kinematic) bodies in the world
+};
+
 class DynamicsWorld {
 public:
     DynamicsWorld();
@@ -38,7 +51,7 @@ private:
     btDbvtBroadphase _broadphase;
     btSequentialImpulseConstraintSolver _solver;
     DynamicPairFilter _filter;
-    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
+    KinematicAwareWorld _world{&_dispatcher, &_broadphase, &_solver, &_configuration};
 };
 
 }  // namespace engine

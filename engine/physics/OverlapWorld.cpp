@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include <BulletCollision/CollisionDispatch/btBoxBoxDetector.h>
-
+#include "engine/physics/BoxOverlap.h"
 #include "engine/physics/BulletBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderState.h"
@@ -15,63 +14,38 @@ namespace engine {
 
 namespace {
 
-const OverlapGroup& GroupOf(const btBroadphaseProxy& proxy) {
-    return *static_cast<const OverlapGroup*>(proxy.m_clientObject);
+bool BoundsOverlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
+    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
+           minA.z() <= maxB.z() && minB.z() <= maxA.z();
 }
-
-bool BoundsOverlap(const ColliderState& a, const ColliderState& b) {
-    return a.aabbMin.x() <= b.aabbMax.x() && b.aabbMin.x() <= a.aabbMax.x() && a.aabbMin.y() <= b.aabbMax.y() &&
-           b.aabbMin.y() <= a.aabbMax.y() && a.aabbMin.z() <= b.aabbMax.z() && b.aabbMin.z() <= a.aabbMax.z();
-}
-
-// Whether any point the box-box detector finds lies inside both boxes: it also reports touching
-// contacts at depth 0, which do not count.
-class PenetrationResult final : public btDiscreteCollisionDetectorInterface::Result {
-public:
-    void setShapeIdentifiersA(int, int) override {}
-    void setShapeIdentifiersB(int, int) override {}
-    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
-        if (depth < 0) penetrates = true;
-    }
-
-    bool penetrates = false;
-};
 
 const btBoxShape& BoxOf(const ColliderState& state) {
     assert(state.shape.getShapeType() == BOX_SHAPE_PROXYTYPE && "overlap tests take box colliders");
     return static_cast<const btBoxShape&>(state.shape);
 }
 
-// The exact test, with the corners of the boxes sharp (not rounded by a margin). `query` is the
-// trigger side (of two triggers, the one created first), so that a pair is always tested the
-// same way round.
-bool Penetrates(const ColliderState& query, const ColliderState& other) {
-    btBoxBoxDetector detector(&BoxOf(query), &BoxOf(other));
-    btDiscreteCollisionDetectorInterface::ClosestPointInput input;
-    input.m_transformA = query.worldPose;
-    input.m_transformB = other.worldPose;
-    PenetrationResult result;
-    detector.getClosestPoints(input, result, nullptr);
-    return result.penetrates;
+bool Penetrates(const ColliderState& a, const ColliderState& b) {
+    return BoxesOverlap(BoxOf(a).getHalfExtentsWithMargin(), a.worldPose, BoxOf(b).getHalfExtentsWithMargin(),
+                        b.worldPose);
+}
+
+// The axis along which the groups' bounds spread the most.
+template <class Entries>
+int WidestAxis(const Entries& entries) {
+    btVector3 low = entries.front().min;
+    btVector3 high = entries.front().max;
+    for (const auto& entry : entries) {
+        low.setMin(entry.min);
+        high.setMax(entry.max);
+    }
+    return (high - low).maxAxis();
 }
 
 }  // namespace
 
-bool OverlapWorld::GroupFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-    const OverlapGroup& first = GroupOf(*a);
-    const OverlapGroup& second = GroupOf(*b);
-    return (first.triggerLayers & second.reachedLayers) != 0 || (second.triggerLayers & first.reachedLayers) != 0;
-}
+OverlapWorld::OverlapWorld(const LayerMatrix& layers) : _layers(layers) {}
 
-OverlapWorld::OverlapWorld(const LayerMatrix& layers) : _layers(layers) {
-    _broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&_filter);
-}
-
-OverlapWorld::~OverlapWorld() {
-    for (const auto& group : _groups) {
-        if (group->proxy) _broadphase.destroyProxy(group->proxy, nullptr);
-    }
-}
+OverlapWorld::~OverlapWorld() = default;
 
 OverlapGroup& OverlapWorld::GroupFor(BulletBody* body) {
     if (body && body->overlapGroup) return *body->overlapGroup;
@@ -84,13 +58,16 @@ OverlapGroup& OverlapWorld::GroupFor(BulletBody* body) {
     }
     group->body = body;
     group->boundsStale = false;
+    group->sweepIndex = _sweep.size();
+    _sweep.push_back({btVector3(0, 0, 0), btVector3(0, 0, 0), group});
     if (body) body->overlapGroup = group;
     return *group;
 }
 
 void OverlapWorld::Release(OverlapGroup& group) {
-    if (group.proxy) _broadphase.destroyProxy(group.proxy, nullptr);
-    group.proxy = nullptr;
+    // Later entries move up one place each: their order along the axis stays.
+    _sweep.erase(_sweep.begin() + static_cast<std::ptrdiff_t>(group.sweepIndex));
+    for (std::size_t i = group.sweepIndex; i < _sweep.size(); ++i) _sweep[i].group->sweepIndex = i;
     if (group.body) group.body->overlapGroup = nullptr;
     group.body = nullptr;
     std::erase(_staleGroups, &group);
@@ -98,14 +75,15 @@ void OverlapWorld::Release(OverlapGroup& group) {
 }
 
 void OverlapWorld::Add(ColliderState& state) {
+    const int layer = state.collider.Layer();
+    state.trigger = state.collider.IsTrigger();
+    state.layerBit = LayerMatrix::BitOf(layer);
+    state.meetsLayers = _layers.MaskOf(layer);
     OverlapGroup& group = GroupFor(state.body);
     const auto at = std::lower_bound(group.members.begin(), group.members.end(), &state,
                                      [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
     group.members.insert(at, &state);
-    const int layer = state.collider.Layer();
-    if (state.collider.IsTrigger()) group.triggerLayers |= LayerMatrix::BitOf(layer);
-    group.reachedLayers |= _layers.MaskOf(layer);
-    group.membersChanged = true;
+    RefreshLayers(group);
     MarkStale(group);
     state.overlapGroup = &group;
 }
@@ -114,18 +92,21 @@ void OverlapWorld::Remove(ColliderState& state) {
     OverlapGroup& group = *state.overlapGroup;
     state.overlapGroup = nullptr;
     std::erase(group.members, &state);
-    group.triggerLayers = group.reachedLayers = 0;
     if (group.members.empty()) {
         Release(group);
         return;
     }
-    for (const ColliderState* member : group.members) {
-        const int layer = member->collider.Layer();
-        if (member->collider.IsTrigger()) group.triggerLayers |= LayerMatrix::BitOf(layer);
-        group.reachedLayers |= _layers.MaskOf(layer);
-    }
-    group.membersChanged = true;
+    RefreshLayers(group);
     MarkStale(group);
+}
+
+void OverlapWorld::RefreshLayers(OverlapGroup& group) {
+    SweepEntry& entry = _sweep[group.sweepIndex];
+    entry.triggerLayers = entry.reachedLayers = 0;
+    for (const ColliderState* member : group.members) {
+        if (member->trigger) entry.triggerLayers |= member->layerBit;
+        entry.reachedLayers |= member->meetsLayers;
+    }
 }
 
 void OverlapWorld::Pose(ColliderState& state, const btTransform& worldPose) {
@@ -140,47 +121,66 @@ void OverlapWorld::MarkStale(OverlapGroup& group) {
     _staleGroups.push_back(&group);
 }
 
-void OverlapWorld::UpdateEntry(OverlapGroup& group) {
+void OverlapWorld::RefreshBounds(OverlapGroup& group) {
     group.boundsStale = false;
-    btVector3 min = group.members.front()->aabbMin;
-    btVector3 max = group.members.front()->aabbMax;
+    SweepEntry& entry = _sweep[group.sweepIndex];
+    entry.min = group.members.front()->aabbMin;
+    entry.max = group.members.front()->aabbMax;
     for (const ColliderState* member : group.members) {
-        min.setMin(member->aabbMin);
-        max.setMax(member->aabbMax);
-    }
-    if (group.membersChanged && group.proxy) {
-        _broadphase.destroyProxy(group.proxy, nullptr);
-        group.proxy = nullptr;
-    }
-    group.membersChanged = false;
-    if (!group.proxy) {
-        // Group and mask stay open: the filter decides from the members' layers.
-        group.proxy = _broadphase.createProxy(min, max, BOX_SHAPE_PROXYTYPE, &group, -1, -1, nullptr);
-    } else {
-        _broadphase.setAabb(group.proxy, min, max, nullptr);
+        entry.min.setMin(member->aabbMin);
+        entry.max.setMax(member->aabbMax);
     }
 }
 
+void OverlapWorld::Swap(std::size_t a, std::size_t b) {
+    std::swap(_sweep[a], _sweep[b]);
+    _sweep[a].group->sweepIndex = a;
+    _sweep[b].group->sweepIndex = b;
+}
+
+void OverlapWorld::SortSweep() {
+    if (_sweep.empty()) return;
+    const int axis = WidestAxis(_sweep);
+    const auto before = [axis](const SweepEntry& a, const SweepEntry& b) { return a.min[axis] < b.min[axis]; };
+    if (axis == _axis) {
+        // Nearly sorted after a frame's motion; many new groups at the end are not, so give up early.
+        std::size_t swapsLeft = 8 * _sweep.size();
+        for (std::size_t i = 1; i < _sweep.size() && swapsLeft > 0; ++i) {
+            for (std::size_t j = i; j > 0 && swapsLeft > 0 && before(_sweep[j], _sweep[j - 1]); --j, --swapsLeft) {
+                Swap(j, j - 1);
+            }
+        }
+        if (swapsLeft > 0) return;
+    }
+    _axis = axis;
+    std::sort(_sweep.begin(), _sweep.end(), before);
+    for (std::size_t i = 0; i < _sweep.size(); ++i) _sweep[i].group->sweepIndex = i;
+}
+
 void OverlapWorld::CollectOverlaps(PairSet& out) {
-    for (OverlapGroup* group : _staleGroups) UpdateEntry(*group);
+    for (OverlapGroup* group : _staleGroups) RefreshBounds(*group);
     _staleGroups.clear();
-    _broadphase.calculateOverlappingPairs(nullptr);
-    const btBroadphasePairArray& pairs = _broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        CollectOverlaps(GroupOf(*pairs[i].m_pProxy0), GroupOf(*pairs[i].m_pProxy1), out);
+    SortSweep();
+    const int axis = _axis;
+    for (std::size_t i = 0; i < _sweep.size(); ++i) {
+        const SweepEntry& a = _sweep[i];
+        const btScalar reach = a.max[axis];
+        for (std::size_t j = i + 1; j < _sweep.size() && _sweep[j].min[axis] <= reach; ++j) {
+            const SweepEntry& b = _sweep[j];
+            const bool meet = (a.triggerLayers & b.reachedLayers) != 0 || (b.triggerLayers & a.reachedLayers) != 0;
+            if (meet && BoundsOverlap(a.min, a.max, b.min, b.max)) CollectOverlaps(*a.group, *b.group, out);
+        }
     }
 }
 
 void OverlapWorld::CollectOverlaps(const OverlapGroup& a, const OverlapGroup& b, PairSet& out) const {
     for (ColliderState* first : a.members) {
-        const bool firstIsTrigger = first->collider.IsTrigger();
-        const int firstLayer = first->collider.Layer();
         for (ColliderState* second : b.members) {
-            const bool secondIsTrigger = second->collider.IsTrigger();
-            if (!firstIsTrigger && !secondIsTrigger) continue;
-            if (!_layers.Collide(firstLayer, second->collider.Layer()) || !BoundsOverlap(*first, *second)) continue;
-            const bool firstQueries = firstIsTrigger && (!secondIsTrigger || first->id < second->id);
-            const bool overlap = firstQueries ? Penetrates(*first, *second) : Penetrates(*second, *first);
+            if (!first->trigger && !second->trigger) continue;
+            if ((first->meetsLayers & second->layerBit) == 0) continue;
+            if (!BoundsOverlap(first->aabbMin, first->aabbMax, second->aabbMin, second->aabbMax)) continue;
+            // Always the same way round, whichever group the sweep meets first.
+            const bool overlap = first->id < second->id ? Penetrates(*first, *second) : Penetrates(*second, *first);
             if (overlap) out.Add(ColliderPair::Of(*first, *second));
         }
     }

@@ -2,11 +2,13 @@
 // Where trigger overlaps are found, from the colliders' poses after the simulation step, exactly
 // (not from the solver's lingering contact points). Internal to the physics module.
 //
-// The broadphase holds one entry per group: the colliders of one rigid body form a group (they
-// never meet each other), and each collider without a body is a group of its own. A group's
-// entry spans its members and meets another group's only when a trigger of one can meet a
-// collider of the other by their layers. For each pair of groups whose entries overlap, the
+// The colliders of one rigid body form a group (they never meet each other), and each collider
+// without a body is a group of its own. A group's bounds span its members. Groups are kept sorted
+// along one world axis, the one along which they spread the most (the road, in the game), and
+// swept: two groups are compared only where their bounds overlap on that axis, and meet only when
+// a trigger of one can meet a collider of the other by their layers. For such a pair, the
 // members' bounding boxes are compared first; only pairs whose boxes overlap get the exact test.
+// Objects move a little from frame to frame, so the order is kept with an insertion sort.
 
 #include <cstdint>
 #include <memory>
@@ -23,12 +25,9 @@ struct ColliderState;
 
 struct OverlapGroup {
     std::vector<ColliderState*> members;
-    BulletBody* body = nullptr;             // the members' body, or none for a lone collider
-    btBroadphaseProxy* proxy = nullptr;
-    std::uint32_t triggerLayers = 0;        // layer bits of the triggers
-    std::uint32_t reachedLayers = 0;        // layers any member meets
-    bool boundsStale = false;               // listed in the stale groups
-    bool membersChanged = false;            // the entry is made afresh, so its pairs are filtered again
+    BulletBody* body = nullptr;       // the members' body, or none for a lone collider
+    std::size_t sweepIndex = 0;       // its entry in the sweep
+    bool boundsStale = false;         // listed in the stale groups
 };
 
 class OverlapWorld {
@@ -48,23 +47,31 @@ public:
     void CollectOverlaps(PairSet& out);
 
 private:
-    class GroupFilter final : public btOverlapFilterCallback {
-    public:
-        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    /// A group as the sweep sees it, kept together so that the sweep runs through one array.
+    struct SweepEntry {
+        btVector3 min;
+        btVector3 max;
+        OverlapGroup* group = nullptr;
+        std::uint32_t triggerLayers = 0;  // layer bits of the triggers
+        std::uint32_t reachedLayers = 0;  // layers any member meets
     };
 
     OverlapGroup& GroupFor(BulletBody* body);
     void Release(OverlapGroup& group);
     void MarkStale(OverlapGroup& group);
-    void UpdateEntry(OverlapGroup& group);
+    void RefreshLayers(OverlapGroup& group);
+    void RefreshBounds(OverlapGroup& group);
+    /// Picks the axis of widest spread and restores the order along it.
+    void SortSweep();
+    void Swap(std::size_t a, std::size_t b);
     void CollectOverlaps(const OverlapGroup& a, const OverlapGroup& b, PairSet& out) const;
 
     const LayerMatrix& _layers;
-    GroupFilter _filter;
-    btDbvtBroadphase _broadphase;
     std::vector<std::unique_ptr<OverlapGroup>> _groups;  // in use and free
     std::vector<OverlapGroup*> _freeGroups;
     std::vector<OverlapGroup*> _staleGroups;
+    std::vector<SweepEntry> _sweep;  // the groups in use, by their lower bound along _axis
+    int _axis = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ ColliderPlacement PlacementFor(const Collider& collider, const BulletBody* body)
 }
 }  // namespace
 
+bool PhysicsWorld::ColliderSlot::Moved() const { return needsPose || transform->WorldChanges() != posedChanges; }
+
 PhysicsWorld::PhysicsWorld()
     : _dynamics(std::make_unique<DynamicsWorld>()),
       _overlaps(std::make_unique<OverlapWorld>(_layers)),
@@ -46,7 +48,9 @@ void PhysicsWorld::Register(Collider& collider) {
     state.registered = true;
     ++state.registration;
     state.needsPose = true;
-    _colliders.push_back(&state);
+    _colliders.push_back({&state, &state.transform, 0, true});
+    // Room for every collider to move, taken when the list grows rather than in a later step.
+    _moved.reserve(_colliders.capacity());
     _dirty = true;
 }
 
@@ -54,7 +58,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     ColliderState& state = *collider._state;
     Detach(state);
     if (state.overlapGroup) _overlaps->Remove(state);
-    std::erase(_colliders, &state);
+    std::erase_if(_colliders, [&state](const ColliderSlot& slot) { return slot.state == &state; });
     _triggers->Forget(state);
     _touches->Forget(state);
     state.registered = false;
@@ -62,6 +66,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 void PhysicsWorld::Register(Rigidbody& body) {
     body._registered = true;
+    body._body->SetObjectTransform(body.GetTransform());
     body._body->MarkRebuild();
     _bodies.push_back(body._body.get());
     _dirty = true;
@@ -74,7 +79,8 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         bullet.inWorld = false;
     }
     // Its colliders become static or join another body at the next sync.
-    for (ColliderState* state : _colliders) {
+    for (const ColliderSlot& slot : _colliders) {
+        ColliderState* state = slot.state;
         if (state->body != &bullet) continue;
         if (state->overlapGroup) _overlaps->Remove(*state);
         Detach(*state);
@@ -88,21 +94,25 @@ void PhysicsWorld::Sync() {
     if (!_dirty) return;
     _dirty = false;
     if (_layersChanged) ApplyLayerChange();
-    for (ColliderState* state : _colliders) PlaceCollider(*state);
+    for (ColliderSlot& slot : _colliders) {
+        PlaceCollider(*slot.state);
+        slot.needsPose = slot.state->needsPose;
+    }
     RebuildChangedBodies();
 }
 
 void PhysicsWorld::SyncMoved() {
     // Anything switched on or off, or a layer change, may re-place any collider.
-    if (_dirty) {
-        Sync();
-        return;
+    const bool placedAll = _dirty;
+    Sync();
+    _moved.clear();
+    for (const ColliderSlot& slot : _colliders) {
+        if (slot.Moved()) _moved.push_back(slot.state);
     }
+    if (placedAll) return;
     // A collider changes body only when a body or collider is switched on or off, or an object
     // is re-parented; each of those makes the step a full Sync. A move keeps the body.
-    for (ColliderState* state : _colliders) {
-        if (state->Moved(state->collider.GetTransform())) RefitCollider(*state);
-    }
+    for (ColliderState* state : _moved) RefitCollider(*state);
     RebuildChangedBodies();
 }
 
@@ -114,7 +124,8 @@ void PhysicsWorld::RebuildChangedBodies() {
 
 void PhysicsWorld::PlaceCollider(ColliderState& state) {
     Collider& collider = state.collider;
-    const bool resized = collider.FitShape(collider.GetTransform().LossyScale());
+    state.fittedScale = state.transform.LossyScale();
+    const bool resized = collider.FitShape(state.fittedScale);
     Rigidbody* attached = collider.AttachedRigidbody();
     BulletBody* body = attached ? attached->_body.get() : nullptr;
     if (body != state.body || PlacementFor(collider, body) != state.placement) {
@@ -128,13 +139,19 @@ void PhysicsWorld::PlaceCollider(ColliderState& state) {
 }
 
 void PhysicsWorld::RefitCollider(ColliderState& state) {
-    Collider& collider = state.collider;
-    RebuildBodyIfMovedWithin(state, collider.FitShape(collider.GetTransform().LossyScale()));
+    // The same scale fits the same shape: a centre or size change goes through PlaceCollider.
+    const Vector3 scale = state.transform.LossyScale();
+    bool resized = false;
+    if (scale != state.fittedScale) {
+        state.fittedScale = scale;
+        resized = state.collider.FitShape(scale);
+    }
+    RebuildBodyIfMovedWithin(state, resized);
 }
 
 void PhysicsWorld::RebuildBodyIfMovedWithin(ColliderState& state, bool resized) {
     if (state.placement != ColliderPlacement::InBody) return;
-    if (resized || !(ColliderPoseInBody(state.collider, state.body->Owner().GetTransform()) == state.poseInBody)) {
+    if (resized || !(ColliderPoseInBody(state, state.body->ObjectTransform()) == state.poseInBody)) {
         state.body->MarkRebuild();
     }
 }
@@ -158,7 +175,7 @@ void PhysicsWorld::AddStatic(ColliderState& state) {
     object.setCollisionShape(&state.shape);
     object.setUserPointer(&state);
     object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    object.setWorldTransform(ColliderWorldPose(state.collider));
+    object.setWorldTransform(ColliderWorldPose(state));
     const int layer = state.collider.Layer();
     _dynamics->Add(object, static_cast<int>(LayerMatrix::BitOf(layer)), static_cast<int>(_layers.MaskOf(layer)));
 }
@@ -166,7 +183,7 @@ void PhysicsWorld::AddStatic(ColliderState& state) {
 void PhysicsWorld::Rebuild(BulletBody& body) {
     if (body.inWorld) _dynamics->Remove(body.Body());
     const Rigidbody& owner = body.Owner();
-    body.Rebuild(owner.GetTransform(), BodySettings{owner.Mass(), owner.IsKinematic(), owner.UseGravity()},
+    body.Rebuild(body.ObjectTransform(), BodySettings{owner.Mass(), owner.IsKinematic(), owner.UseGravity()},
                  _dynamics->Gravity());
     _dynamics->Add(body.Body(), body.Group(), body.Mask(_layers));
     body.inWorld = true;
@@ -174,7 +191,8 @@ void PhysicsWorld::Rebuild(BulletBody& body) {
 
 void PhysicsWorld::ApplyLayerChange() {
     _layersChanged = false;
-    for (ColliderState* state : _colliders) {
+    for (const ColliderSlot& slot : _colliders) {
+        ColliderState* state = slot.state;
         // The overlap groups take the layers they meet from the matrix.
         if (state->overlapGroup) _overlaps->Remove(*state);
         if (state->placement != ColliderPlacement::Static) continue;
@@ -199,17 +217,16 @@ void PhysicsWorld::Step(float deltaTime) {
 
 void PhysicsWorld::PrepareBodies() {
     for (BulletBody* body : _bodies) {
-        const Transform& transform = body->Owner().GetTransform();
-        if (body->Owner().IsKinematic()) {
+        const Transform& transform = body->ObjectTransform();
+        if (body->IsKinematic()) {
             body->BeginKinematicMove(transform);
         } else if (body->MovedSinceWriteBack(transform)) {
             body->Teleport(transform);
         }
     }
-    for (ColliderState* state : _colliders) {
-        if (state->placement == ColliderPlacement::Static && state->Moved(state->collider.GetTransform())) {
-            state->staticObject.setWorldTransform(ColliderWorldPose(state->collider));
-        }
+    // Nothing moves a transform between the sync and here.
+    for (ColliderState* state : _moved) {
+        if (state->placement == ColliderPlacement::Static) state->staticObject.setWorldTransform(ColliderWorldPose(*state));
     }
 }
 
@@ -226,7 +243,7 @@ int PhysicsWorld::TakeSubSteps(float deltaTime) {
 
 void PhysicsWorld::RunSubStep(int index, int count) {
     for (BulletBody* body : _bodies) {
-        if (body->Owner().IsKinematic()) body->MoveKinematic(index + 1, count);
+        if (body->IsKinematic()) body->MoveKinematic(index + 1, count);
         body->RememberVelocity();
     }
     _dynamics->StepOnce(FixedTimeStep);
@@ -235,17 +252,17 @@ void PhysicsWorld::RunSubStep(int index, int count) {
 
 void PhysicsWorld::WriteBackBodies() {
     for (BulletBody* body : _bodies) {
-        if (!body->Owner().IsKinematic()) body->WriteBack(body->Owner().GetTransform());
+        if (!body->IsKinematic()) body->WriteBack(body->ObjectTransform());
     }
 }
 
 void PhysicsWorld::PoseOverlapProxies() {
-    for (ColliderState* state : _colliders) {
-        const Transform& transform = state->collider.GetTransform();
-        if (!state->Moved(transform)) continue;
-        _overlaps->Pose(*state, ColliderWorldPose(state->collider));
-        state->posedTransformChanges = transform.WorldChanges();
-        state->needsPose = false;
+    // Dynamic bodies moved their colliders since the sync: every collider is looked at again.
+    for (ColliderSlot& slot : _colliders) {
+        if (!slot.Moved()) continue;
+        _overlaps->Pose(*slot.state, ColliderWorldPose(*slot.state));
+        slot.posedChanges = slot.transform->WorldChanges();
+        slot.needsPose = slot.state->needsPose = false;
     }
 }
 

@@ -27,6 +27,7 @@ class DynamicsWorld;
 class OverlapWorld;
 class TouchTracker;
 class TriggerTracker;
+class Transform;
 struct ColliderState;
 
 class PhysicsWorld {
@@ -84,13 +85,26 @@ private:
     void WriteBackBodies();
     void PoseOverlapProxies();
 
+    /// What the step reads of every collider every frame, in one array so that the scan for the
+    /// ones that moved goes through memory in order.
+    struct ColliderSlot {
+        ColliderState* state;
+        const Transform* transform;
+        std::uint32_t posedChanges;  // the transform's WorldChanges when last posed
+        bool needsPose;              // as the state's, as of the last sync
+
+        /// Its transform (or its centre or size) changed since it was last posed.
+        [[nodiscard]] bool Moved() const;
+    };
+
     std::unique_ptr<DynamicsWorld> _dynamics;
     std::unique_ptr<OverlapWorld> _overlaps;
     std::unique_ptr<TriggerTracker> _triggers;
     std::unique_ptr<TouchTracker> _touches;
     std::unique_ptr<ContactDelivery> _delivery;
     LayerMatrix _layers;
-    std::vector<ColliderState*> _colliders;  // switched on, in registration order
+    std::vector<ColliderSlot> _colliders;    // switched on, in registration order
+    std::vector<ColliderState*> _moved;      // moved since last posed, as found at the start of the step
     std::vector<BulletBody*> _bodies;        // switched on, in registration order
     double _accumulator = 0.0;
     std::uint64_t _nextCreationId = 1;

@@ -5,7 +5,8 @@
 // (for a template: after the whole tree is built, in hierarchy order); OnEnable each time the
 // component becomes enabled on an active object; Start before its first Update; Update every
 // frame while enabled; OnDisable; OnDestroy at the end of the frame in which its object was
-// destroyed. Deactivating the object ends the routines the component owns.
+// destroyed. Deactivating the object ends the routines the component owns. A component that does
+// not override Update is called once and then left out of the frame's update walk.
 
 #include <string>
 
@@ -55,7 +56,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    /// Nothing to do every frame: the scene stops calling it.
+    virtual void Update() { _withoutUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -68,6 +70,7 @@ private:
     bool _awoken = false;
     bool _enabledDelivered = false;
     bool _started = false;
+    bool _withoutUpdate = false;
 };
 
 }  // namespace engine

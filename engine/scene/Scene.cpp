@@ -135,10 +135,15 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdates() {
     const std::size_t count = _components.size();
+    bool withoutUpdate = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
-        if (component && component->_started && component->_enabledDelivered) component->Update();
+        if (!component || !component->_started || !component->_enabledDelivered) continue;
+        component->Update();
+        withoutUpdate = withoutUpdate || component->_withoutUpdate;
     }
+    // Only started components are called, so the ones still to start stay listed.
+    if (withoutUpdate) std::erase_if(_components, [](const Component* c) { return c && c->_withoutUpdate; });
 }
 
 void Scene::TearDown(GameObject& object) {

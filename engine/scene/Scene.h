@@ -154,7 +154,7 @@ private:
     std::unique_ptr<PhysicsWorld> _physics;
     std::unique_ptr<UISystem> _ui;
     std::vector<std::unique_ptr<GameObject>> _objects;
-    std::vector<Component*> _components;
+    std::vector<Component*> _components;  // in creation order, less those found without an Update
     std::vector<GameObject*> _destroyQueue;
     std::vector<ServiceSlot> _services;
     int _buildDepth = 0;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -26,13 +24,21 @@ void Transform::MarkWorldStale() {
     for (Transform* child : _children) child->MarkWorldStale();
 }
 
+glm::mat3 Transform::LocalLinear() const {
+    glm::mat3 local = glm::mat3_cast(_localRotation);
+    for (int axis = 0; axis < 3; ++axis) local[axis] *= _localScale[axis];
+    return local;
+}
+
 void Transform::RefreshWorld() const {
+    // Most objects below the root are only offset from their parents: they take the parent's linear part.
+    const bool offsetOnly = _localRotation == IdentityRotation() && _localScale == Vectors::One;
     if (_parent) {
         const WorldPose& parent = _parent->World();
-        _world = {_parent->TransformPoint(_localPosition), parent.rotation * _localRotation,
-                  parent.scale * _localScale};
+        _world = {parent.position + parent.linear * _localPosition, parent.rotation * _localRotation,
+                  parent.scale * _localScale, offsetOnly ? parent.linear : parent.linear * LocalLinear()};
     } else {
-        _world = {_localPosition, _localRotation, _localScale};
+        _world = {_localPosition, _localRotation, _localScale, offsetOnly ? glm::mat3(1.0f) : LocalLinear()};
     }
     _worldStale = false;
 }
@@ -51,14 +57,10 @@ void Transform::SetPositionAndRotation(const Vector3& worldPosition, const Quate
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
-}
-
-Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
-    const Vector3 inParent = _localPosition + _localRotation * (_localScale * localPoint);
-    return _parent ? _parent->TransformPoint(inParent) : inParent;
+    const WorldPose& world = World();
+    glm::mat4 matrix(world.linear);
+    matrix[3] = glm::vec4(world.position, 1.0f);
+    return matrix;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {

@@ -2,8 +2,9 @@
 // Position, rotation and scale of a scene object, local to its parent, and the hierarchy.
 //
 // The world pose is cached: a change to a local value (or the parent) marks the transform and
-// everything below it stale, and the next read recomputes it from the locals up the chain, with
-// the same arithmetic as walking the chain every time, so cached values are bit-for-bit the same.
+// everything below it stale, and the next read recomputes it from the parent's cached pose. Besides
+// position, rotation and lossy scale the cache holds the full local-to-world linear part (rotation
+// and scale of the whole chain, skew included), so a point is placed in the world in one step.
 
 #include <cstdint>
 #include <cstring>
@@ -39,7 +40,10 @@ public:
     [[nodiscard]] Vector3 Up() const { return Rotation() * Vectors::Up; }
 
     [[nodiscard]] glm::mat4 LocalToWorldMatrix() const;
-    [[nodiscard]] Vector3 TransformPoint(const Vector3& localPoint) const;
+    [[nodiscard]] Vector3 TransformPoint(const Vector3& localPoint) const {
+        const WorldPose& world = World();
+        return world.position + world.linear * localPoint;
+    }
     [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& worldPoint) const;
     [[nodiscard]] Vector3 TransformDirection(const Vector3& localDirection) const { return Rotation() * localDirection; }
 
@@ -59,6 +63,7 @@ private:
         Vector3 position;
         Quaternion rotation;
         Vector3 scale;
+        glm::mat3 linear;  // local to world without the translation
     };
 
     template <class Value>
@@ -76,6 +81,8 @@ private:
         return _world;
     }
     void RefreshWorld() const;
+    /// Rotation and scale of the locals as a matrix.
+    [[nodiscard]] glm::mat3 LocalLinear() const;
     void DetachFromParent();
 
     Vector3 _localPosition = Vectors::Zero;
@@ -83,7 +90,7 @@ private:
     Vector3 _localScale = Vectors::One;
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
-    mutable WorldPose _world{Vectors::Zero, IdentityRotation(), Vectors::One};
+    mutable WorldPose _world{Vectors::Zero, IdentityRotation(), Vectors::One, glm::mat3(1.0f)};
     mutable bool _worldStale = false;
     std::uint32_t _worldChanges = 0;
 };
