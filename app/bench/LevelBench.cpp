@@ -8,7 +8,6 @@
 
 #include <sys/resource.h>
 
-#include "app/RunFailure.h"
 #include "app/bench/HeapCount.h"
 #include "app/bench/LevelDrive.h"
 #include "app/bench/StretchedLevel.h"
@@ -22,19 +21,6 @@ constexpr std::int64_t kStressFrames = 1200;      // a stretched level would tak
 constexpr std::int64_t kMostFrames = 60 * 60 * 10; // ten minutes of game time
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// How many times the road is laid end to end for about `cars` traffic cars at the level's density.
-int RoadCopiesFor(const LevelBenchOptions& options) {
-    LevelDrive standard(options.contentDir, options.level, options.frameSeconds);
-    do {
-        standard.RunFrame();
-    } while (!standard.Driving());
-    const int carsOnOneRoad = standard.CarsAlive();
-    if (carsOnOneRoad == 0) {
-        throw RunFailure{ExitCode::BadInput, "--cars: level " + options.level + " has no traffic to multiply"};
-    }
-    return std::max(1, static_cast<int>(std::lround(static_cast<double>(*options.cars) / carsOnOneRoad)));
-}
 
 long PeakMemoryKilobytes() {
     rusage usage{};
@@ -81,7 +67,7 @@ LevelBenchResult RunLevelBench(const LevelBenchOptions& options) {
     LevelBenchResult result;
     std::optional<StretchedLevel> stretched;
     if (options.cars) {
-        result.roadCopies = RoadCopiesFor(options);
+        result.roadCopies = RoadCopiesForCars(options.contentDir, options.level, *options.cars, options.frameSeconds);
         stretched.emplace(options.contentDir, options.level, result.roadCopies);
     }
     const std::int64_t frameBudget = options.frames.value_or(options.cars ? kStressFrames : kMostFrames);

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/bench/StretchedLevel.h"
+
 namespace app {
 
 struct LevelBenchOptions {
     std::filesystem::path contentDir;
     /// A level of the content's play order, by file name.
-    std::string level = "level_1";
+    std::string level = kDefaultStressLevel;
     /// A stress variant: the level's road repeated until about this many traffic cars are alive.
     std::optional<int> cars;
     /// Stop after this many measured frames, even when the level goes on.

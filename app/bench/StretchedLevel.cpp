@@ -1,11 +1,13 @@
 #include "app/bench/StretchedLevel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/RunFailure.h"
+#include "app/bench/LevelDrive.h"
 
 namespace app {
 namespace {
@@ -45,6 +47,19 @@ nlohmann::json RepeatedAnchors(const nlohmann::json& anchors, int copies, double
 }
 
 }  // namespace
+
+int RoadCopiesForCars(const std::filesystem::path& contentDir, const std::string& levelName, int cars,
+                      double frameSeconds) {
+    LevelDrive standard(contentDir, levelName, frameSeconds);
+    do {
+        standard.RunFrame();
+    } while (!standard.Driving());
+    const int carsOnOneRoad = standard.CarsAlive();
+    if (carsOnOneRoad == 0) {
+        throw RunFailure{ExitCode::BadInput, "--cars: level " + levelName + " has no traffic to multiply"};
+    }
+    return std::max(1, static_cast<int>(std::lround(static_cast<double>(cars) / carsOnOneRoad)));
+}
 
 StretchedLevel::StretchedLevel(const std::filesystem::path& contentDir, const std::string& levelName, int copies) {
     std::filesystem::copy(contentDir, ContentDir(), std::filesystem::copy_options::recursive);

@@ -129,6 +129,11 @@ PlayCommand::PlayCommand(CLI::App& cli) : _cli(cli) {
                     "Begin on this level (a name from game.json's levels) instead of the stored progress; "
                     "after the first level the tutorial counts as done")
         ->type_name("NAME");
+    _cli.add_option("--cars", _cars,
+                    "Stress variant of the level (--level, default " + std::string(kDefaultStressLevel) +
+                        "): its road laid end to end until about N traffic cars are alive, as bench --cars does")
+        ->type_name("N")
+        ->check(WholeNumberFrom(1, std::numeric_limits<int>::max()));
 }
 
 void PlayCommand::FillOptions() {
@@ -151,6 +156,20 @@ void PlayCommand::FillOptions() {
     if (_cli.count("--ads-settings")) _options.adsSettings = _adsSettings;
     if (_autoplayOn) _options.autoplay = _autoplay;
     if (_cli.count("--level")) _options.level = _level;
+    if (_cli.count("--cars")) StretchLevel();
+}
+
+void PlayCommand::StretchLevel() {
+    const int cars = static_cast<int>(*ParseWholeNumber(_cars, 1, std::numeric_limits<int>::max()));
+    const std::string level = _options.level.value_or(kDefaultStressLevel);
+    const int copies = RoadCopiesForCars(_options.contentDir, level, cars, _options.frameSeconds);
+    _stretched.emplace(_options.contentDir, level, copies);
+    _options.contentDir = _stretched->ContentDir();
+    _options.level = level;
+    if (_options.report) {
+        std::cout << "Stress run: " << level << " with its road laid " << copies << " times for about " << cars
+                  << " cars\n";
+    }
 }
 
 ExitCode PlayCommand::Run() {
@@ -159,12 +178,11 @@ ExitCode PlayCommand::Run() {
                      "built; script/bootstrap installs them); run the game with --headless (see --help)\n";
         return ExitCode::NoWindow;
     }
-    try {
+    const ExitCode filled = ReportingFailures(std::cerr, [this] {
         FillOptions();
-    } catch (const RunFailure& failure) {
-        std::cerr << "passing-lane: " << failure.message << '\n';
-        return failure.code;
-    }
+        return ExitCode::Success;
+    });
+    if (filled != ExitCode::Success) return filled;
     return _headless ? RunHeadless(_options, std::cout, std::cerr) : RunInWindow();
 }
 

@@ -2,6 +2,7 @@
 // `passing-lane [OPTIONS]`: plays the game. With --headless it runs without a window at a fixed
 // frame step, driven by a script; the options are those of the command line's top level.
 
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -9,6 +10,7 @@
 #include "app/ExitCode.h"
 #include "app/HeadlessOptions.h"
 #include "app/WindowedOptions.h"
+#include "app/bench/StretchedLevel.h"
 
 namespace app {
 
@@ -28,6 +30,8 @@ private:
     /// Copies the options that were given into the run's options; throws RunFailure when the
     /// content cannot be found.
     void FillOptions();
+    /// --cars: plays a copy of the content with the level's road laid end to end.
+    void StretchLevel();
     [[nodiscard]] ExitCode RunInWindow();
 
     CLI::App& _cli;
@@ -36,7 +40,9 @@ private:
     bool _headless = false;
     std::string _dataDir, _content, _script, _trace, _remoteSettings, _now, _ads, _adsSettings, _level;
     // Numbers are read from their text by the checks in CommandLineNumbers.h.
-    std::string _seed = "1", _frameSeconds, _maxFrames, _levels;
+    std::string _seed = "1", _frameSeconds, _maxFrames, _levels, _cars;
+    /// The --cars content; removed when the run is over.
+    std::optional<StretchedLevel> _stretched;
     bool _autoplayOn = false;
     AutoplayOptions _autoplay;
 };

@@ -2,6 +2,10 @@
 // the same game from its frame callback instead (see web/).
 
 #include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "app/RunFailure.h"
 #include "app/window/WindowedRunner.h"
@@ -17,10 +21,15 @@ ExitCode PlayInWindow(const WindowedOptions& options, std::ostream& out, std::os
     const auto began = std::chrono::steady_clock::now();
     engine::backend::WindowSettings settings;
     settings.vsync = !options.fixedStep;
+    std::optional<Script> script = LoadWindowScript(options);
+    // The content and the scene need no window: they are built while the window opens and the
+    // graphics driver starts (the sounds, too, are made on threads of their own: see SoundBank).
+    std::future<std::unique_ptr<GameSession>> session =
+        std::async(std::launch::async, [&] { return std::make_unique<GameSession>(options, errors); });
     const std::unique_ptr<engine::backend::SdlPlatform> platform = engine::backend::SdlPlatform::Open(settings);
-    const std::unique_ptr<engine::backend::Renderer> renderer = engine::backend::Renderer::Create(options.fontFile);
     const std::unique_ptr<engine::AudioOutput> audio = engine::AudioOutput::Open(errors, false);
-    WindowedGame game(options, *platform, *renderer, *audio, errors);
+    const std::unique_ptr<engine::backend::Renderer> renderer = engine::backend::Renderer::Create(options.fontFile);
+    WindowedGame game(options, std::move(script), session.get(), *platform, *renderer, *audio, errors);
     bool running = game.Frame();
     const std::chrono::duration<double, std::milli> toFirstFrame = std::chrono::steady_clock::now() - began;
     while (running) running = game.Frame();

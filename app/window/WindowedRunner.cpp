@@ -22,29 +22,37 @@ constexpr double kCappedFrameSeconds = 1.0 / 60.0;
 /// A paused game only redraws its overlay; it needs no more than this.
 constexpr double kPausedFrameSeconds = 1.0 / 30.0;
 
-std::optional<Script> LoadScriptOption(const std::optional<std::filesystem::path>& file) {
-    if (!file) return std::nullopt;
+}  // namespace
+
+std::optional<Script> LoadWindowScript(const WindowedOptions& options) {
+    if (!options.script) return std::nullopt;
     try {
-        return LoadScript(*file);
+        return LoadScript(*options.script);
     } catch (const ScriptError& error) {
         throw RunFailure{ExitCode::BadInput, error.what()};
     }
 }
 
-}  // namespace
-
+// Braces: the script is read before the session is built (the elements of a braced list are
+// evaluated in order), so a bad script is reported before anything is opened.
 WindowedGame::WindowedGame(const WindowedOptions& options, engine::backend::Platform& platform,
                            engine::backend::Renderer& renderer, engine::AudioOutput& audio,
                            std::ostream& errors)
+    : WindowedGame{options, LoadWindowScript(options), std::make_unique<GameSession>(options, errors),
+                   platform, renderer, audio, errors} {}
+
+WindowedGame::WindowedGame(const WindowedOptions& options, std::optional<Script> script,
+                           std::unique_ptr<GameSession> session, engine::backend::Platform& platform,
+                           engine::backend::Renderer& renderer, engine::AudioOutput& audio, std::ostream& errors)
     : _options(options),
       _platform(platform),
       _renderer(renderer),
       _audio(audio),
       _errors(errors),
-      _script(LoadScriptOption(options.script)),
-      _session(options, errors) {
+      _script(std::move(script)),
+      _session(std::move(session)) {
     if (_script) {
-        _player.emplace(*_script, _session.Pointer(), _session.Focus(), options.frameSeconds);
+        _player.emplace(*_script, _session->Pointer(), _session->Focus(), options.frameSeconds);
         _player->SetScreenshotSink(this);
     }
     _lastTime = _platform.Seconds();
@@ -67,10 +75,7 @@ bool WindowedGame::Frame() {
             return false;
         }
         // The frame that told the game of the pause was its last until the player comes back.
-        if (_session.Focus().IsPaused() && !_player) {
-            _paused = true;
-            _audio.SetSilenced(true);
-        }
+        if (_session->Focus().IsPaused() && !_player) HoldStill();
     }
     _lastTime = _frameStart;
     Draw();
@@ -106,7 +111,7 @@ void WindowedGame::HandleEvents() {
                 } else if (event.key == Key::ToggleMute) {
                     _audio.SetMuted(!_audio.Muted());
                 } else if (event.key == Key::Escape) {
-                    if (!_player) SetPaused(!_paused && !_session.Focus().IsPaused());
+                    if (!_player) SetPaused(!_paused && !_session->Focus().IsPaused());
                 } else if (!_paused && !_player) {
                     _input.Add(event, drawable);
                 }
@@ -128,7 +133,9 @@ void WindowedGame::SetPaused(bool paused) {
     if (paused) {
         _input.ReleaseAll();
         _input.RequestFocusChange(true);
-        return;  // the next frame delivers it, then the game holds still
+        // Resumed and paused again before a frame: the game never heard of the resume and holds still.
+        if (_session->Focus().IsPaused()) HoldStill();
+        return;  // otherwise the next frame delivers it, then the game holds still
     }
     _input.RequestFocusChange(false);
     _paused = false;
@@ -136,13 +143,18 @@ void WindowedGame::SetPaused(bool paused) {
     _lastTime = _platform.Seconds();  // the time away is not a frame of the game
 }
 
+void WindowedGame::HoldStill() {
+    _paused = true;
+    _audio.SetSilenced(true);
+}
+
 void WindowedGame::RunGameFrame(double now) {
     double deltaSeconds = _options.frameSeconds;
     if (!_options.fixedStep) deltaSeconds = std::max(0.0, now - _lastTime);  // the engine cuts long frames
     _elapsed += deltaSeconds;
     FrameInput* input = _player ? static_cast<FrameInput*>(&*_player) : &_input;
-    _session.RunFrame(_elapsed, static_cast<float>(deltaSeconds), input);
-    _audio.Update(_session.Scene(), static_cast<float>(deltaSeconds));
+    _session->RunFrame(_elapsed, static_cast<float>(deltaSeconds), input);
+    _audio.Update(_session->Scene(), static_cast<float>(deltaSeconds));
 }
 
 void WindowedGame::FitCanvasesToWindow() {
@@ -151,7 +163,7 @@ void WindowedGame::FitCanvasesToWindow() {
     if (_player) return;
     const engine::Vector2 drawable = _platform.DrawableSize();
     _roots.clear();
-    _session.Scene().GetRootObjects(_roots);
+    _session->Scene().GetRootObjects(_roots);
     for (engine::GameObject* root : _roots) {
         if (auto* canvas = root->GetComponent<engine::Canvas>()) canvas->SetScreenSize(drawable);
     }
@@ -174,7 +186,7 @@ void WindowedGame::Draw() {
         texts[count++] = {_statsLine.data(), {0.0f, 1.0f}, 18.0f * unit};
     }
     const engine::backend::Overlay overlay{_paused ? 0.55f : 0.0f, std::span(texts.data(), count)};
-    _renderer.Render(_session.Scene(), drawable, overlay);
+    _renderer.Render(_session->Scene(), drawable, overlay);
 }
 
 void WindowedGame::SaveScreenshot(const std::filesystem::path& file) {
@@ -183,15 +195,17 @@ void WindowedGame::SaveScreenshot(const std::filesystem::path& file) {
 }
 
 int WindowedGame::CarsAlive() {
-    _roots.clear();
-    _session.Scene().GetRootObjects(_roots);
-    for (const engine::GameObject* root : _roots) {
-        if (const auto* traffic = root->GetComponentInChildren<TrafficController>()) {
-            return static_cast<int>(std::count_if(traffic->CreatedTraffic().begin(), traffic->CreatedTraffic().end(),
-                                                  [](const auto& car) { return static_cast<bool>(car); }));
+    // The traffic of a level lives until the level is left: look for the next one only then.
+    if (!_traffic) {
+        _roots.clear();
+        _session->Scene().GetRootObjects(_roots);
+        for (const engine::GameObject* root : _roots) {
+            if ((_traffic = root->GetComponentInChildren<TrafficController>())) break;
         }
     }
-    return 0;
+    if (!_traffic) return 0;
+    const auto& created = _traffic->CreatedTraffic();
+    return static_cast<int>(std::count_if(created.begin(), created.end(), [](const auto& car) { return bool(car); }));
 }
 
 void WindowedGame::FrameTally::Add(double workSeconds, int drawCalls, int carsAlive) {
@@ -212,17 +226,17 @@ void WindowedGame::Report(std::ostream& out, double firstFrameMilliseconds) cons
         << " ms slowest (events, game, drawing, presenting; not the pacing wait)\n"
         << "  draw calls:         " << _tally.mostDrawCalls << " in the busiest frame\n"
         << "  cars alive:         " << _tally.mostCarsAlive << " at most\n"
-        << "  levels finished:    " << _session.Observer().Tally().levelsFinished << '\n';
+        << "  levels finished:    " << _session->Observer().Tally().levelsFinished << '\n';
 }
 
 bool WindowedGame::ShouldStop() const {
-    if (_options.maxFrames && _session.Frame() >= *_options.maxFrames) return true;
-    if (_options.levels && _session.Observer().Tally().levelsFinished >= *_options.levels) return true;
+    if (_options.maxFrames && _session->Frame() >= *_options.maxFrames) return true;
+    if (_options.levels && _session->Observer().Tally().levelsFinished >= *_options.levels) return true;
     return _player && _player->Finished();
 }
 
 ExitCode WindowedGame::Finish(std::ostream& errors) {
-    return _session.FinishTrace(_code, errors);
+    return _session->FinishTrace(_code, errors);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "app/ScriptPlayer.h"
 #include "app/WindowedOptions.h"
 #include "app/window/WindowInput.h"
+#include "engine/scene/Ref.h"
+
+class TrafficController;
 
 namespace engine {
 class GameObject;
@@ -34,6 +38,11 @@ public:
     /// renderer and the audio must outlive the game.
     WindowedGame(const WindowedOptions& options, engine::backend::Platform& platform,
                  engine::backend::Renderer& renderer, engine::AudioOutput& audio, std::ostream& errors);
+    /// The same with the script read and the session built already (the session while the window
+    /// opened, say).
+    WindowedGame(const WindowedOptions& options, std::optional<Script> script, std::unique_ptr<GameSession> session,
+                 engine::backend::Platform& platform, engine::backend::Renderer& renderer, engine::AudioOutput& audio,
+                 std::ostream& errors);
 
     /// Takes the window's events, runs a frame of the game unless it is paused, draws and
     /// presents it. False once the run is over: the window closed, the script ended or failed,
@@ -44,7 +53,7 @@ public:
     /// With --report: how long the first frame took to come, and what the frames cost (work per
     /// frame, draw calls, cars alive).
     void Report(std::ostream& out, double firstFrameMilliseconds) const;
-    [[nodiscard]] GameSession& Session() { return _session; }
+    [[nodiscard]] GameSession& Session() { return *_session; }
 
     /// Draws the scene as it stands (the frame just drawn, since nothing has moved since) and
     /// writes it out.
@@ -53,6 +62,8 @@ public:
 private:
     void HandleEvents();
     void SetPaused(bool paused);
+    /// Stops running game frames until the player resumes; the paused game's sounds hold too.
+    void HoldStill();
     void RunGameFrame(double now);
     void FitCanvasesToWindow();
     void Draw();
@@ -75,7 +86,7 @@ private:
     engine::AudioOutput& _audio;
     std::ostream& _errors;
     std::optional<Script> _script;
-    GameSession _session;
+    std::unique_ptr<GameSession> _session;
     std::optional<ScriptPlayer> _player;
     WindowInput _input;
 
@@ -91,8 +102,13 @@ private:
     std::size_t _frameSlot = 0;
     std::array<char, 96> _statsLine{};
     std::vector<engine::GameObject*> _roots;
+    engine::Ref<TrafficController> _traffic;
     FrameTally _tally;
 };
+
+/// The --script the options name, read; none without one. Throws RunFailure (bad input) saying
+/// what is wrong with it.
+[[nodiscard]] std::optional<Script> LoadWindowScript(const WindowedOptions& options);
 
 /// Opens the window and plays until it is closed or the run ends; the result is the exit code.
 [[nodiscard]] ExitCode RunWindowed(const WindowedOptions& options, std::ostream& out, std::ostream& errors);

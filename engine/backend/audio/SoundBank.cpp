@@ -2,8 +2,6 @@
 
 #include <AL/al.h>
 
-#include "engine/backend/audio/SoundSynthesis.h"
-
 namespace engine {
 
 namespace {
@@ -16,20 +14,37 @@ SoundBank::BufferId Upload(const Pcm16& pcm) {
     return buffer;
 }
 
+// A page built without threads makes each sound at the upload instead: waiting there for a
+// worker that cannot run would hang it.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kSynthesis = std::launch::deferred;
+#else
+constexpr std::launch kSynthesis = std::launch::async;
+#endif
+
 }  // namespace
 
 SoundBank::SoundBank()
     : _entries{{
-          {"engine_loop", Upload(SynthesiseEngineLoop())},
-          {"crash", Upload(SynthesiseCrash())},
-          {"explosion", Upload(SynthesiseExplosion())},
+          {"engine_loop", std::async(kSynthesis, SynthesiseEngineLoop)},
+          {"crash", std::async(kSynthesis, SynthesiseCrash)},
+          {"explosion", std::async(kSynthesis, SynthesiseExplosion)},
       }} {}
 
 SoundBank::~SoundBank() {
-    for (const Entry& entry : _entries) alDeleteBuffers(1, &entry.buffer);
+    // A sound still being made when the bank goes is waited for (its future's end does so).
+    for (const Entry& entry : _entries) {
+        if (entry.buffer != 0) alDeleteBuffers(1, &entry.buffer);
+    }
 }
 
-SoundBank::BufferId SoundBank::Find(std::string_view clipName) const {
+void SoundBank::UploadAll() {
+    for (Entry& entry : _entries) entry.buffer = Upload(entry.made.get());
+    _uploaded = true;
+}
+
+SoundBank::BufferId SoundBank::Find(std::string_view clipName) {
+    if (!_uploaded) UploadAll();
     for (const Entry& entry : _entries) {
         if (entry.clipName == clipName) return entry.buffer;
     }

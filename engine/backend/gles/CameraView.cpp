@@ -33,7 +33,20 @@ CameraView CameraView::Of(const Camera& camera, float aspect, const Color& fogCo
     view.fogColor = fogColor;
     view.fogStart = camera.FarClip() * kFogStartFraction;
     view.fogEnd = camera.FarClip() * kFogEndFraction;
+    // Each plane is a sum or difference of the matrix's last row and one of the others.
+    const glm::mat4 rows = glm::transpose(view.viewProjection);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        view.planes[axis * 2] = rows[3] + rows[static_cast<glm::length_t>(axis)];
+        view.planes[axis * 2 + 1] = rows[3] - rows[static_cast<glm::length_t>(axis)];
+    }
+    for (glm::vec4& plane : view.planes) plane /= glm::length(glm::vec3(plane));
     return view;
+}
+
+bool CameraView::Sees(const Vector3& centre, float radius) const {
+    if (glm::distance(centre, position) - radius > fogEnd) return false;
+    return std::all_of(planes.begin(), planes.end(),
+                       [&](const glm::vec4& plane) { return glm::dot(glm::vec3(plane), centre) + plane.w >= -radius; });
 }
 
 }  // namespace engine::backend

@@ -2,6 +2,8 @@
 // One camera's view of the world for a pass: its matrices, where it stands, and the fog and light
 // the scene is drawn with.
 
+#include <array>
+
 #include "engine/math/Math.h"
 
 namespace engine {
@@ -20,10 +22,16 @@ struct CameraView {
     /// Distances from the camera where the fog begins and where it hides everything.
     float fogStart = 0.0f;
     float fogEnd = 1.0f;
+    /// The six planes of the view's frustum (xyz inward normal, w offset).
+    std::array<glm::vec4, 6> planes{};
 
     /// The camera's perspective (its field of view and clip planes) over a drawable of `aspect`
     /// (width / height), fogged into `fogColor`.
     static CameraView Of(const Camera& camera, float aspect, const Color& fogColor);
+
+    /// Whether any of the sphere can show: it reaches into the frustum and not wholly into the
+    /// fog's far end, where everything is drawn in the clear colour anyway.
+    [[nodiscard]] bool Sees(const Vector3& centre, float radius) const;
 };
 
 /// The sun and the sky's fill light.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>
@@ -22,6 +23,30 @@ std::vector<unsigned char> ReadFile(const std::filesystem::path& file) {
                                  "'; install fonts-dejavu-core (script/bootstrap does)");
     }
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Uploads a square single-channel image of `size` (a power of two) with its whole mip chain, each
+// level the one above with every 2x2 texels averaged. A software GL driver runs glGenerateMipmap
+// through its blitter, which costs it more than the rest of the start-up together.
+void UploadMipmapped(std::vector<unsigned char> pixels, int size) {
+    std::vector<unsigned char> half;
+    for (GLint level = 0;; ++level) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+        if (size == 1) return;
+        const int next = size / 2;
+        half.resize(static_cast<std::size_t>(next) * static_cast<std::size_t>(next));
+        for (int y = 0; y < next; ++y) {
+            const unsigned char* top = pixels.data() + static_cast<std::size_t>(2 * y) * static_cast<std::size_t>(size);
+            const unsigned char* bottom = top + size;
+            for (int x = 0; x < next; ++x) {
+                const int sum = top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1];
+                half[static_cast<std::size_t>(y) * static_cast<std::size_t>(next) + static_cast<std::size_t>(x)] =
+                    static_cast<unsigned char>((sum + 2) / 4);
+            }
+        }
+        pixels.swap(half);
+        size = next;
+    }
 }
 
 }  // namespace
@@ -99,8 +124,8 @@ FontAtlas::FontAtlas(const std::filesystem::path& fontFile) {
     glGenTextures(1, &_texture);
     glBindTexture(GL_TEXTURE_2D, _texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    static_assert((kAtlasSize & (kAtlasSize - 1)) == 0, "the mip chain halves the atlas down to one texel");
+    UploadMipmapped(std::move(pixels), kAtlasSize);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

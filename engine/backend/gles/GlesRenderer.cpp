@@ -32,15 +32,16 @@ public:
         glClearColor(fog.r, fog.g, fog.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-        _meshes.Prepare(_list);
-        _particles.Prepare(_list);
         const float aspect = drawableSize.y > 0.0f ? drawableSize.x / drawableSize.y : 1.0f;
+        _views.clear();
+        for (const Camera* camera : _list.cameras) _views.push_back(CameraView::Of(*camera, aspect, fog));
+        _meshes.Prepare(_list, _views);
+        _particles.Prepare(_list);
         bool first = true;
-        for (const Camera* camera : _list.cameras) {
+        for (const CameraView& view : _views) {
             // Each camera draws over the last: only the depth is cleared between them.
             if (!first) glClear(GL_DEPTH_BUFFER_BIT);
             first = false;
-            const CameraView view = CameraView::Of(*camera, aspect, fog);
             _stats.drawCalls += _meshes.Draw(view, _lighting);
             _stats.drawCalls += _particles.Draw(view);
         }
@@ -78,6 +79,7 @@ private:
     UiPass _ui;
     Lighting _lighting;
     SceneDrawList _list;
+    std::vector<CameraView> _views;  ///< one per camera, in drawing order
     RenderStats _stats;
     Vector2 _drawableSize{0.0f};
     std::vector<std::uint8_t> _pixels;

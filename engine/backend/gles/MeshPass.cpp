@@ -1,7 +1,9 @@
 #include "engine/backend/gles/MeshPass.h"
 
+#include <algorithm>
 #include <cstddef>
 
+#include "engine/backend/ExactComponent.h"
 #include "engine/backend/gles/SceneDrawList.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"
@@ -86,11 +88,20 @@ std::shared_ptr<const Mesh> ShadowQuad() {
 // The body's footprint: its first solid box, or a car-sized one.
 Vector3 FootprintOf(const GameObject& object) {
     for (const std::unique_ptr<Component>& component : object.Components()) {
-        if (const auto* box = dynamic_cast<const BoxCollider*>(component.get()); box && !box->IsTrigger()) {
+        if (const auto* box = ExactComponent<BoxCollider>(component.get()); box && !box->IsTrigger()) {
             return box->Size();
         }
     }
     return {2.0f, 1.5f, 4.5f};
+}
+
+bool AnySees(std::span<const CameraView> views, const Vector3& centre, float radius) {
+    return std::any_of(views.begin(), views.end(), [&](const CameraView& view) { return view.Sees(centre, radius); });
+}
+
+// The largest stretch the model matrix gives any direction: how much a bounding sphere grows.
+float LargestScale(const glm::mat4& model) {
+    return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
 }
 
 }  // namespace
@@ -120,6 +131,16 @@ MeshPass::GpuMesh& MeshPass::Upload(const std::shared_ptr<const Mesh>& mesh) {
     gpu.submeshes = mesh->submeshes;
     gpu.instances.resize(mesh->submeshes.size());
     gpu.firstInstance.resize(mesh->submeshes.size());
+    if (!mesh->positions.empty()) {
+        Vector3 low = mesh->positions.front();
+        Vector3 high = low;
+        for (const Vector3& position : mesh->positions) {
+            low = glm::min(low, position);
+            high = glm::max(high, position);
+        }
+        gpu.boundsCentre = (low + high) * 0.5f;
+        gpu.boundsRadius = glm::distance(low, high) * 0.5f;
+    }
 
     std::vector<float> interleaved;
     interleaved.reserve(mesh->positions.size() * 8);
@@ -153,7 +174,7 @@ MeshPass::GpuMesh& MeshPass::Upload(const std::shared_ptr<const Mesh>& mesh) {
     return _meshes.emplace(mesh.get(), std::move(gpu)).first->second;
 }
 
-void MeshPass::Prepare(const SceneDrawList& list) {
+void MeshPass::Prepare(const SceneDrawList& list, std::span<const CameraView> views) {
     std::erase_if(_meshes, [](const auto& entry) { return entry.second.source.expired(); });
     for (auto& [key, gpu] : _meshes) {
         for (std::vector<Instance>& instances : gpu.instances) instances.clear();
@@ -161,11 +182,13 @@ void MeshPass::Prepare(const SceneDrawList& list) {
     for (const MeshRenderer* renderer : list.meshes) {
         GpuMesh& gpu = Upload(renderer->GetMesh());
         const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+        const Vector3 centre(model * glm::vec4(gpu.boundsCentre, 1.0f));
+        if (!AnySees(views, centre, gpu.boundsRadius * LargestScale(model))) continue;
         for (std::size_t slot = 0; slot < gpu.submeshes.size(); ++slot) {
             gpu.instances[slot].push_back({model, renderer->MaterialFor(gpu.submeshes[slot]).color});
         }
     }
-    GatherShadows(list);
+    GatherShadows(list, views);
 
     _upload.clear();
     for (auto& [key, gpu] : _meshes) {
@@ -187,19 +210,20 @@ void MeshPass::Prepare(const SceneDrawList& list) {
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _upload.data());
 }
 
-void MeshPass::GatherShadows(const SceneDrawList& list) {
+void MeshPass::GatherShadows(const SceneDrawList& list, std::span<const CameraView> views) {
     _shadows.clear();
     for (const Rigidbody* body : list.shadowCasters) {
         const Transform& transform = body->GetTransform();
+        Vector3 ground = transform.Position();
+        ground.y += kShadowLift;
         const Vector3 footprint = FootprintOf(body->GetGameObject()) * kShadowSpread;
+        if (!AnySees(views, ground, 0.5f * glm::length(Vector2{footprint.x, footprint.z}))) continue;
         // Flat on the ground under the body, turned with its heading only.
         Vector3 forward = transform.Rotation() * Vectors::Forward;
         forward.y = 0.0f;
         const float length = glm::length(forward);
         forward = length > 1e-4f ? forward / length : Vectors::Forward;
         const Vector3 right{forward.z, 0.0f, -forward.x};
-        Vector3 ground = transform.Position();
-        ground.y += kShadowLift;
         glm::mat4 model(1.0f);
         model[0] = glm::vec4(right * footprint.x, 0.0f);
         model[1] = glm::vec4(Vectors::Up, 0.0f);

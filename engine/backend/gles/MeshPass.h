@@ -2,9 +2,11 @@
 // The scene's meshes, lit and fogged, and a soft blob shadow under every moving body. Each mesh
 // goes to the GPU once, the first time it is seen, and is let go when the scene drops it; every
 // mesh and material slot is then one instanced draw whatever the number of objects showing it.
+// Objects no camera can see (outside every view, or deep in the fog) are left out of the draws.
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -21,9 +23,9 @@ public:
     /// Needs the GL context current; throws std::runtime_error when a shader fails.
     MeshPass();
 
-    /// Sorts this frame's mesh renderers and shadows into instance lists and uploads them, once
-    /// for all cameras.
-    void Prepare(const SceneDrawList& list);
+    /// Sorts this frame's mesh renderers and shadows that one of `views` sees into instance lists
+    /// and uploads them, once for all cameras.
+    void Prepare(const SceneDrawList& list, std::span<const CameraView> views);
     /// Draws what Prepare uploaded for one camera; returns the draw calls made.
     int Draw(const CameraView& view, const Lighting& lighting);
     [[nodiscard]] int InstanceCount() const { return _instanceCount; }
@@ -39,6 +41,9 @@ private:
         std::unique_ptr<GlBuffer> vertices;
         std::unique_ptr<GlBuffer> indices;
         std::vector<Submesh> submeshes;
+        /// A sphere around the mesh's vertices, in its own space.
+        Vector3 boundsCentre{0.0f};
+        float boundsRadius = 0.0f;
         /// This frame's instances, one list per submesh.
         std::vector<std::vector<Instance>> instances;
         /// Where each submesh's instances start in the instance buffer.
@@ -46,7 +51,7 @@ private:
     };
 
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
-    void GatherShadows(const SceneDrawList& list);
+    void GatherShadows(const SceneDrawList& list, std::span<const CameraView> views);
     /// Points the per-instance attributes at `first` in the instance buffer.
     void BindInstances(std::size_t first) const;
 

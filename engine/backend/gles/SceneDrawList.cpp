@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/backend/ExactComponent.h"
 #include "engine/media/Camera.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
@@ -32,15 +33,15 @@ void SceneDrawList::Visit(const GameObject& object, bool topLevel) {
     for (const std::unique_ptr<Component>& component : object.Components()) {
         if (!component->Enabled()) continue;
         const Component* any = component.get();
-        if (const auto* mesh = dynamic_cast<const MeshRenderer*>(any)) {
+        if (const auto* mesh = ExactComponent<MeshRenderer>(any)) {
             if (mesh->GetMesh()) meshes.push_back(mesh);
-        } else if (const auto* system = dynamic_cast<const ParticleSystem*>(any)) {
+        } else if (const auto* system = ExactComponent<ParticleSystem>(any)) {
             if (!system->Particles().empty()) particles.push_back(system);
-        } else if (const auto* camera = dynamic_cast<const Camera*>(any)) {
+        } else if (const auto* camera = ExactComponent<Camera>(any)) {
             cameras.push_back(camera);
-        } else if (const auto* body = dynamic_cast<const Rigidbody*>(any)) {
+        } else if (const auto* body = ExactComponent<Rigidbody>(any)) {
             shadowCasters.push_back(body);
-        } else if (const auto* canvas = dynamic_cast<const Canvas*>(any); canvas && topLevel) {
+        } else if (const auto* canvas = ExactComponent<Canvas>(any); canvas && topLevel) {
             canvases.push_back(canvas);
         }
     }

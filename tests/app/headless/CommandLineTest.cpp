@@ -259,6 +259,7 @@ TEST_F(CommandLineTest, OptionsOutOfRangeAreRefusedWithTwoAndAPlainRange) {
         {{"--max-frames", "1", "--now", "0000-06-01T12:00:00"}, "from the years 1970 to 9998"},
         {{"--max-frames", "1", "--now", "9999-12-31T23:59:59"}, "from the years 1970 to 9998"},
         {{"--levels", "3"}, "--levels alone would never end the run"},
+        {{"--max-frames", "1", "--cars", "0"}, "expected a whole number from 1 to 2147483647; got 0"},
         {{"balance", "--seed", "-1"}, "expected a whole number from 0 to 18446744073709551615; got -1"},
     };
     for (const RefusedOptionCase& c : cases) {

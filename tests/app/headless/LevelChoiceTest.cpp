@@ -1,4 +1,5 @@
-// --level begins a run on a named level; --report then prints a line for each level finished.
+// --level begins a run on a named level (--cars a stretched copy of it); --report then prints a
+// line for each level finished.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,27 @@ TEST_F(LevelChoiceTest, AnUnknownLevelExitsWithTwoAndNamesTheLevelsThereAre) {
         {"--headless", "--max-frames", "1", "--content", content.string(), "--level", "draft"}, Scratch());
     EXPECT_EQ(unlisted.exitCode, 2);
     EXPECT_THAT(unlisted.errors, HasSubstr("game.json does not list it"));
+}
+
+TEST_F(LevelChoiceTest, CarsPlaysTheLevelWithItsRoadLaidEndToEndInContentRemovedAfterTheRun) {
+    const fs::path trace = Scratch() / "trace.jsonl";
+    const GameOutput output = RunGame({"--headless", "--data-dir", Data().string(), "--level", "level_1", "--cars", "500",
+                                       "--max-frames", "3", "--trace", trace.string(), "--report"},
+                                      Scratch());
+    ASSERT_EQ(output.exitCode, 0) << output.errors;
+    std::smatch copies;
+    ASSERT_TRUE(std::regex_search(output.out, copies,
+                                  std::regex(R"(Stress run: level_1 with its road laid (\d+) times for about 500 cars)")))
+        << output.out;
+    EXPECT_GT(std::stoi(copies[1]), 1);
+
+    const Trace records = Trace::FromFile(trace);
+    const fs::path stretched = records.At(records.Find(Type("start")))["content"].get<std::string>();
+    EXPECT_NE(stretched, fs::path(PL_SHIPPED_CONTENT_DIR));
+    EXPECT_FALSE(fs::exists(stretched));
+    const long attempt = records.Find(Type("attempt"));
+    ASSERT_GE(attempt, 0);
+    EXPECT_EQ(records.At(attempt)["level"], "level_1");
 }
 
 TEST_F(LevelChoiceTest, ALaterLevelIsPlayedWithTheTutorialDoneAndReportedOnItsOwnLine) {

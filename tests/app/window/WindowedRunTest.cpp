@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -54,19 +56,18 @@ constexpr const char* kFirstLaunch = R"({"wait_for": {"screen": "Main"}, "timeou
 {"wait_for": {"screen": "Main"}, "timeout": 10}
 )";
 
-// The second level, held in the oncoming lane until it crashes (at this step and seed, 0.35 s
-// into the second hold).
-constexpr const char* kCrash = R"({"wait_for": {"screen": "Main"}, "timeout": 5}
-{"click": "TapToStartButton"}
-{"wait_for": {"state": "Move"}, "timeout": 20}
-{"press": [0.5, 0.7]}
-{"wait": 6}
-{"release": true}
-{"wait": 0.5}
-{"press": [0.5, 0.7]}
-{"wait": 0.5}
-{"screenshot": "SHOTS/crash.png"}
-)";
+// README's crash picture: level 2, held in the oncoming lane until the player crashes and the car
+// knocked away strikes another, which explodes (at the step and seed the picture is made with).
+constexpr const char* kCrashArguments[] = {"--level", "level_2", "--seed", "9", "--dt", kStep};
+
+std::string CrashScript(const fs::path& directory) {
+    std::ifstream in(fs::path(PL_SHIPPED_CONTENT_DIR).parent_path() / "docs" / "crash.jsonl");
+    std::string script{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string shot = "docs/crash.png";
+    const std::size_t at = script.find(shot);
+    if (at != std::string::npos) script.replace(at, shot.size(), (directory / "crash.png").string());
+    return script;
+}
 
 struct Rgb {
     int r, g, b;
@@ -125,6 +126,7 @@ bool IsAsphalt(const Rgb& c) {
 }
 bool IsCarRed(const Rgb& c) { return c.r > 120 && c.g < 70 && c.b < 80; }
 bool IsLabelWhite(const Rgb& c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+bool IsFire(const Rgb& c) { return c.r > 200 && c.g > 70 && c.g < 180 && c.b < 100; }
 
 class WindowedRunTest : public HeadlessDriveTest {
 protected:
@@ -163,7 +165,9 @@ TEST_F(WindowedRunTest, ScreenshotsShowTheRoadTheCarsAndTheLabelsAndTheTraceIsTh
     const Picture main = Screenshot("main.png");
     const Picture drive = Screenshot("drive.png");
     const Picture result = Screenshot("result.png");
-    DriveWindowed(Data("window"), "crash.jsonl", {"--script", Write("crash.jsonl", InDirectory(kCrash, Scratch())).string(), "--dt", kStep});
+    std::vector<std::string> crashArguments{"--script", Write("crash.jsonl", CrashScript(Scratch())).string()};
+    crashArguments.insert(crashArguments.end(), std::begin(kCrashArguments), std::end(kCrashArguments));
+    DriveWindowed(Data("crash"), "crash-trace.jsonl", crashArguments);
     const Picture crash = Screenshot("crash.png");
 
     for (const Picture* picture : {&main, &drive, &result, &crash}) {
@@ -176,6 +180,7 @@ TEST_F(WindowedRunTest, ScreenshotsShowTheRoadTheCarsAndTheLabelsAndTheTraceIsTh
         EXPECT_GT(picture->Share(0.0, 0.5, 1.0, 1.0, IsAsphalt), 0.3);
         EXPECT_GT(picture->Share(0.2, 0.45, 0.8, 0.8, IsCarRed), 0.1);
     }
+    EXPECT_GT(crash.Share(0.0, 0.0, 1.0, 0.5, IsFire), 0.005) << "the explosion's fire is not drawn";
     EXPECT_GT(main.Share(0.0, 0.35, 1.0, 1.0, IsCarRed), 0.01);
     // Labels: the level number near the top of the main screen, the speed readout at the bottom
     // left of the drive, the result's headline.
