@@ -16,6 +16,9 @@ constexpr double kMinimumPanelsPerSegment = 8.0;
 // Newton steps stop once the distance they reach is this close to the one asked for.
 constexpr double kDistanceTolerance = 1e-7;
 constexpr int kMaximumRefinements = 40;
+// A walk's one-step location is kept when what the step leaves over is estimated this far below
+// the tolerance (the estimate drops terms of the third order).
+constexpr double kStepTolerance = 0.1 * kDistanceTolerance;
 
 double PanelsOn(const CubicBezier& segment) {
     return std::max(kMinimumPanelsPerSegment, std::ceil(segment.ControlPolygonLength() / kPanelPolygonLength));
@@ -48,6 +51,10 @@ SplineLocation ArcLengthSpline::Locate(double distance) const {
     const auto after = std::upper_bound(_panels.begin(), _panels.end(), distance,
                                         [](double d, const Panel& panel) { return d < panel.startDistance; });
     const std::size_t index = after == _panels.begin() ? 0 : static_cast<std::size_t>(after - _panels.begin()) - 1;
+    return SplineLocation{_panels[index].segment, SolveOnPanel(index, distance)};
+}
+
+double ArcLengthSpline::SolveOnPanel(std::size_t index, double distance) const {
     const Panel& panel = _panels[index];
     const CubicBezier& segment = _segments[panel.segment];
 
@@ -72,7 +79,52 @@ SplineLocation ArcLengthSpline::Locate(double distance) const {
         const double next = speed > 0.0 ? t - error / speed : low;
         t = next > low && next < high ? next : 0.5 * (low + high);
     }
-    return SplineLocation{panel.segment, t};
+    return t;
+}
+
+SplineLocation ArcLengthSpline::Walk::Next(double distance) {
+    const std::vector<Panel>& panels = _spline._panels;
+    const std::uint32_t segment = panels[_panel].segment;
+    while (_panel + 1 < panels.size() && panels[_panel + 1].startDistance <= distance) ++_panel;
+
+    // The parameter runs on across the panels of a segment and starts again on the next one.
+    if (!(_started && panels[_panel].segment == segment && Step(distance))) {
+        _t = _spline.SolveOnPanel(_panel, distance);
+        Rate();
+    }
+    _distance = distance;
+    _started = true;
+    return SplineLocation{panels[_panel].segment, _t};
+}
+
+bool ArcLengthSpline::Walk::Step(double distance) {
+    if (!(_speed > 0.0)) return false;
+    const Panel& panel = _spline._panels[_panel];
+
+    // Second-order step of t(s): dt/ds = 1 / v and d²t/ds² = -v' / v³.
+    const double ds = distance - _distance;
+    const double predicted = _t + ds / _speed - 0.5 * ds * ds * _speedChange / (_speed * _speed * _speed);
+    if (!(predicted > panel.startT && predicted < panel.endT)) return false;
+
+    const double error =
+        _spline._segments[panel.segment].ArcLength(panel.startT, predicted) - (distance - panel.startDistance);
+    _t = predicted;
+    Rate();
+    if (!(_speed > 0.0)) return false;
+    // A Newton step on s(t) leaves about s''/2 times its own length squared.
+    const double step = error / _speed;
+    const double corrected = predicted - step;
+    const bool landed = 0.5 * std::abs(_speedChange) * step * step < kStepTolerance;
+    if (!landed || !(corrected > panel.startT && corrected < panel.endT)) return false;
+    _t = corrected;
+    return true;
+}
+
+void ArcLengthSpline::Walk::Rate() {
+    const CubicBezier& segment = _spline._segments[_spline._panels[_panel].segment];
+    const glm::dvec3 first = segment.Derivative(_t);
+    _speed = glm::length(first);
+    _speedChange = _speed > 0.0 ? glm::dot(first, segment.SecondDerivative(_t)) / _speed : 0.0;
 }
 
 }  // namespace bezier

@@ -27,6 +27,32 @@ public:
     /// Unit direction of travel.
     [[nodiscard]] glm::dvec3 Direction(SplineLocation at) const { return _segments[at.segment].Direction(at.t); }
 
+    /// Locates distances visited in increasing order, as a check that walks the whole chain does.
+    /// Each location is predicted from the previous one and corrected by one Newton step after a
+    /// single measurement of the arc length, when the step's own curvature shows it lands within
+    /// Locate's tolerance; otherwise (a new segment, a cusp) it is solved from scratch as Locate does.
+    class Walk {
+    public:
+        explicit Walk(const ArcLengthSpline& spline) : _spline(spline) {}
+        /// `distance` in [0, Length()], no smaller than the previous call's.
+        [[nodiscard]] SplineLocation Next(double distance);
+
+    private:
+        // One measurement and Newton step from the predicted parameter; false when that is not
+        // known to land within the tolerance.
+        [[nodiscard]] bool Step(double distance);
+        void Rate();
+
+        const ArcLengthSpline& _spline;
+        std::size_t _panel = 0;
+        bool _started = false;
+        double _distance = 0.0;
+        double _t = 0.0;
+        // At _t: |dB/dt| and its derivative by t, the rate at which t sweeps distance and its change.
+        double _speed = 0.0;
+        double _speedChange = 0.0;
+    };
+
 private:
     // A stretch of one segment short enough for a single quadrature to measure it exactly.
     struct Panel {
@@ -37,6 +63,8 @@ private:
     };
 
     [[nodiscard]] double PanelEndDistance(std::size_t index) const;
+    /// Parameter at `distance`, which lies on the panel.
+    [[nodiscard]] double SolveOnPanel(std::size_t index, double distance) const;
 
     std::vector<CubicBezier> _segments;
     std::vector<Panel> _panels;  // sorted by startDistance

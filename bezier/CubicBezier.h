@@ -16,6 +16,8 @@ struct CubicBezier {
     [[nodiscard]] glm::dvec3 Position(double t) const;
     /// dB/dt; its length is the speed at which t sweeps the curve.
     [[nodiscard]] glm::dvec3 Derivative(double t) const;
+    /// d²B/dt².
+    [[nodiscard]] glm::dvec3 SecondDerivative(double t) const;
     /// Unit direction of travel at t. Where dB/dt vanishes (a cusp) the direction is the limit
     /// along the second derivative, failing that the chord (the anchors must differ).
     [[nodiscard]] glm::dvec3 Direction(double t) const;
@@ -24,9 +26,6 @@ struct CubicBezier {
     [[nodiscard]] double ArcLength(double from, double to) const;
     /// Length of the control polygon, an upper bound of the curve's length.
     [[nodiscard]] double ControlPolygonLength() const;
-
-private:
-    [[nodiscard]] glm::dvec3 SecondDerivative(double t) const;
 };
 
 }  // namespace bezier

@@ -49,9 +49,10 @@ void RoadPath::ScanStretches() {
     glm::dvec3 previousRight(0.0);
     glm::dvec3 previousPoint(0.0);
     double previousDistance = 0.0;
+    ArcLengthSpline::Walk walk(_spline);
     for (int i = 0; i <= checks; ++i) {
         const double distance = std::min(length, i * kDriveabilitySpacing);
-        const SplineLocation at = _spline.Locate(distance);
+        const SplineLocation at = walk.Next(distance);
         const glm::dvec3 direction = _spline.Direction(at);
         const glm::dvec3 point = _spline.Position(at);
         const auto where = [&] {
