@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{"Straight", {{kOrigin, {0, 0, 10}, {0, 0, 20}, {0, 0, 30}}}, {0.5}},
         // Handles of very different lengths sweep the curve at a speed that changes fast.
         WalkCase{"UnevenHandlesAcrossSegments",
-                 {{kOrigin, {0, 0, 2}, {30, 5, 40}, {40, 5, 60}}, {{40, 5, 60}, {50, 5, 80}, {0, 0, 82}, {-20, 0, 100}}},
+                 {{kOrigin, {0, 0, 2}, {30, 5, 40}, {40, 5, 60}},
+                  {{40, 5, 60}, {50, 5, 80}, {0, 0, 82}, {-20, 0, 100}}},
                  {0.5}},
         // Speed zero at both ends of a segment: the steps there fall back to solving from scratch.
         WalkCase{"CuspsAtTheAnchors",
