@@ -5,6 +5,7 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/scene/SingletonComponent.h"
+#include "support/LifecycleRecorder.h"
 
 using namespace engine;
 
@@ -12,20 +13,9 @@ namespace {
 
 std::vector<std::string> g_calls;
 
-class Recorder : public Component {
+class Recorder : public testing_support::LifecycleRecorder {
 public:
-    explicit Recorder(std::string tag) : _tag(std::move(tag)) {}
-
-protected:
-    void Awake() override { g_calls.push_back(_tag + ".Awake"); }
-    void OnEnable() override { g_calls.push_back(_tag + ".OnEnable"); }
-    void Start() override { g_calls.push_back(_tag + ".Start"); }
-    void Update() override { g_calls.push_back(_tag + ".Update"); }
-    void OnDisable() override { g_calls.push_back(_tag + ".OnDisable"); }
-    void OnDestroy() override { g_calls.push_back(_tag + ".OnDestroy"); }
-
-private:
-    std::string _tag;
+    explicit Recorder(std::string tag) : LifecycleRecorder(std::move(tag), g_calls) {}
 };
 
 class LifecycleTest : public ::testing::Test {

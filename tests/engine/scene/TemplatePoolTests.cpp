@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scene.h"
+#include "support/LifecycleRecorder.h"
 
 using namespace engine;
 
@@ -14,24 +15,12 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class InstanceRecorder : public Component {
+class InstanceRecorder : public testing_support::LifecycleRecorder {
 public:
-    InstanceRecorder(std::string tag, Calls& calls) : _tag(std::move(tag)), _calls(calls) {}
+    using LifecycleRecorder::LifecycleRecorder;
 
     /// Wired by the recipe, like an authored reference between objects of one template.
     Ref<GameObject> part;
-
-protected:
-    void Awake() override { _calls.push_back(_tag + ".Awake"); }
-    void OnEnable() override { _calls.push_back(_tag + ".OnEnable"); }
-    void Start() override { _calls.push_back(_tag + ".Start"); }
-    void Update() override { _calls.push_back(_tag + ".Update"); }
-    void OnDisable() override { _calls.push_back(_tag + ".OnDisable"); }
-    void OnDestroy() override { _calls.push_back(_tag + ".OnDestroy"); }
-
-private:
-    std::string _tag;
-    Calls& _calls;
 };
 
 constexpr float kPoolStep = 1.0f / 60.0f;
