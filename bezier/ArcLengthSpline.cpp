@@ -90,7 +90,7 @@ SplineLocation ArcLengthSpline::Walk::Next(double distance) {
     // The parameter runs on across the panels of a segment and starts again on the next one.
     if (!(_started && panels[_panel].segment == segment && Step(distance))) {
         _t = _spline.SolveOnPanel(_panel, distance);
-        Rate();
+        MeasureSpeed();
     }
     _distance = distance;
     _started = true;
@@ -109,7 +109,7 @@ bool ArcLengthSpline::Walk::Step(double distance) {
     const double error =
         _spline._segments[panel.segment].ArcLength(panel.startT, predicted) - (distance - panel.startDistance);
     _t = predicted;
-    Rate();
+    MeasureSpeed();
     if (!(_speed > 0.0)) return false;
     // A Newton step on s(t) leaves about s''/2 times its own length squared.
     const double step = error / _speed;
@@ -120,7 +120,7 @@ bool ArcLengthSpline::Walk::Step(double distance) {
     return true;
 }
 
-void ArcLengthSpline::Walk::Rate() {
+void ArcLengthSpline::Walk::MeasureSpeed() {
     const CubicBezier& segment = _spline._segments[_spline._panels[_panel].segment];
     const glm::dvec3 first = segment.Derivative(_t);
     _speed = glm::length(first);

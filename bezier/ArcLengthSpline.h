@@ -41,14 +41,16 @@ public:
         // One measurement and Newton step from the predicted parameter; false when that is not
         // known to land within the tolerance.
         [[nodiscard]] bool Step(double distance);
-        void Rate();
+        /// Speed and its change at _t.
+        void MeasureSpeed();
 
         const ArcLengthSpline& _spline;
         std::size_t _panel = 0;
         bool _started = false;
         double _distance = 0.0;
         double _t = 0.0;
-        // At _t: |dB/dt| and its derivative by t, the rate at which t sweeps distance and its change.
+        // |dB/dt| and its derivative by t where the last location was measured (its prediction,
+        // a Newton step before it), for the next prediction.
         double _speed = 0.0;
         double _speedChange = 0.0;
     };
