@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/VisitDepthFirst.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -14,19 +15,6 @@ Scene* g_currentScene = nullptr;
 /// Objects destroyed in one frame that the teardown lists hold without growing.
 constexpr std::size_t kDestroyedRoom = 64;
 
-/// Visits `object`, then its children depth first, each list of children as it stands once its
-/// parent was visited (a visit may re-parent children). The lists are copied onto `scratch`, a
-/// stack that nested visits share, so visiting allocates nothing once it has grown deep enough.
-template <class Visit>
-void VisitDepthFirst(GameObject& object, std::vector<Transform*>& scratch, Visit& visit) {
-    visit(object);
-    const std::size_t begin = scratch.size();
-    const std::vector<Transform*>& children = object.GetTransform().Children();
-    scratch.insert(scratch.end(), children.begin(), children.end());
-    const std::size_t end = scratch.size();
-    for (std::size_t i = begin; i < end; ++i) VisitDepthFirst(scratch[i]->GetGameObject(), scratch, visit);
-    scratch.resize(begin);
-}
 bool HasDestroyedAncestor(const GameObject& object) {
     for (const GameObject* ancestor = object.Parent(); ancestor; ancestor = ancestor->Parent()) {
         if (ancestor->IsDestroyPending()) return true;

@@ -3,15 +3,9 @@
 #include <cassert>
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/VisitDepthFirst.h"
 
 namespace engine {
-
-namespace {
-void CollectTree(GameObject& object, std::vector<GameObject*>& out) {
-    out.push_back(&object);
-    for (Transform* child : object.GetTransform().Children()) CollectTree(child->GetGameObject(), out);
-}
-}  // namespace
 
 TemplatePool::TemplatePool(Scene& scene, const Template& recipe) : _scene(scene), _recipe(recipe) {}
 
@@ -25,13 +19,13 @@ void TemplatePool::BuildIdle() {
     // Built switched off, so the deferred lifecycle finds nothing to wake.
     GameObject& root = _scene.Construct([&](Scene& scene) -> GameObject& {
         GameObject& built = _recipe._recipe(scene);
-        std::vector<GameObject*> tree;
-        CollectTree(built, tree);
-        for (GameObject* object : tree) {
-            const Transform& transform = object->GetTransform();
-            instance.objects.push_back({object, transform.LocalPosition(), transform.LocalRotation(),
-                                        transform.LocalScale(), object->ActiveSelf()});
-        }
+        std::vector<Transform*> scratch;
+        auto note = [&](GameObject& object) {
+            const Transform& transform = object.GetTransform();
+            instance.objects.push_back({&object, transform.LocalPosition(), transform.LocalRotation(),
+                                        transform.LocalScale(), object.ActiveSelf()});
+        };
+        VisitDepthFirst(built, scratch, note);
         built._activeSelf = false;
         return built;
     });
