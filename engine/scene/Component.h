@@ -8,6 +8,7 @@
 // destroyed. Deactivating the object ends the routines the component owns. A component that does
 // not override Update is called once and then left out of the frame's update walk.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/scene/Object.h"
@@ -69,8 +70,10 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class TemplatePool;
+    friend class EnabledList;
 
     GameObject* _gameObject = nullptr;
+    std::uint64_t _attachOrder = 0;  ///< counts the scene's attachments
     bool _enabled = true;
     bool _awoken = false;
     bool _enabledDelivered = false;

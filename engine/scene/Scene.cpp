@@ -81,8 +81,17 @@ void Scene::FinishBuild(GameObject& root) {
 }
 
 void Scene::Register(Component& component) {
+    component._attachOrder = _attachments++;
     _components.push_back(&component);
     if (_buildDepth == 0) RefreshComponent(component);
+}
+
+void Scene::SwitchOnEnabled(EnabledList& list) {
+    for (const auto& object : _objects) {
+        for (const auto& component : object->Components()) {
+            if (component->_enabledDelivered && list.Holds(*component)) list.Switch(*component, true);
+        }
+    }
 }
 
 void Scene::RefreshActivation(GameObject& object) {
@@ -107,11 +116,14 @@ void Scene::RefreshComponent(Component& component) {
         component.Awake();
     }
     const bool shouldBeEnabled = active && component._enabled && object.ActiveInHierarchy();
+    // The lists follow the flag before the call, which may switch the component again.
     if (shouldBeEnabled && !component._enabledDelivered) {
         component._enabledDelivered = true;
+        _enabledLists.Switched(component, true);
         component.OnEnable();
     } else if (!shouldBeEnabled && component._enabledDelivered) {
         component._enabledDelivered = false;
+        _enabledLists.Switched(component, false);
         component.OnDisable();
         if (!object.ActiveInHierarchy() || object.IsDestroyPending()) _routines.StopAll(component);
     }

@@ -17,6 +17,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/math/Math.h"
+#include "engine/scene/EnabledComponentLists.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
@@ -133,6 +134,18 @@ public:
         return nullptr;
     }
 
+    /// The components of the final class T that are switched on (enabled, on an active object), in
+    /// the order they were attached. From the first call on the scene keeps the list as components
+    /// switch on and off, so reading it every frame costs nothing; the first call looks through
+    /// every object once.
+    template <class T>
+    [[nodiscard]] const std::vector<T*>& EnabledComponents() {
+        if (const std::vector<T*>* kept = _enabledLists.Find<T>()) return *kept;
+        EnabledListOf<T>& list = _enabledLists.Keep<T>();
+        SwitchOnEnabled(list);
+        return list.Members();
+    }
+
     /// Brings the lifecycle of the object's tree up to date with its active and enabled flags.
     void RefreshActivation(GameObject& object);
     void RefreshComponent(Component& component);
@@ -142,6 +155,8 @@ private:
     friend class TemplatePool;
 
     void Register(Component& component);
+    /// Adds the components already switched on that the new list holds.
+    void SwitchOnEnabled(EnabledList& list);
     void FinishBuild(GameObject& root);
     void RunStarts();
     void RunUpdates();
@@ -162,6 +177,8 @@ private:
     std::unique_ptr<UISystem> _ui;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;  // in creation order, less those found without an Update
+    std::uint64_t _attachments = 0;
+    EnabledComponentLists _enabledLists;
     std::vector<GameObject*> _destroyQueue;
     // Working lists of the teardown and the hierarchy walks, kept so that they allocate only
     // until they have grown to the largest frame.

@@ -1,14 +1,13 @@
 #pragma once
-// What one frame draws, gathered in one walk over the active objects: the cameras in depth order,
-// the mesh renderers, the particle systems, the objects that cast a blob shadow and the canvases.
-// The lists keep their capacity from frame to frame.
+// What one frame draws, taken from the scene's lists of switched-on components: the cameras in
+// depth order, the mesh renderers, the particle systems, the objects that cast a blob shadow and
+// the canvases. The lists keep their capacity from frame to frame.
 
 #include <vector>
 
 namespace engine {
 class Camera;
 class Canvas;
-class GameObject;
 class MeshRenderer;
 class ParticleSystem;
 class Rigidbody;
@@ -18,19 +17,15 @@ class Scene;
 namespace engine::backend {
 
 struct SceneDrawList {
-    std::vector<const Camera*> cameras;  ///< ascending depth; equal depths in scene order
+    std::vector<const Camera*> cameras;  ///< ascending depth; equal depths in the order they were made
     std::vector<const MeshRenderer*> meshes;
     std::vector<const ParticleSystem*> particles;
     /// Bodies that move (cars): each gets a soft shadow on the ground below it.
     std::vector<const Rigidbody*> shadowCasters;
     std::vector<const Canvas*> canvases;  ///< top-level, in drawing order
 
-    /// Refills the lists from the scene's active objects and enabled components.
-    void Gather(const Scene& scene);
-
-private:
-    void Visit(const GameObject& object, bool topLevel);
-    std::vector<GameObject*> _roots;
+    /// Refills the lists from the scene's enabled components on active objects.
+    void Gather(Scene& scene);
 };
 
 }  // namespace engine::backend
