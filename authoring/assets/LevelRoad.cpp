@@ -1,6 +1,9 @@
 #include "authoring/assets/LevelRoad.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace authoring {
 
@@ -10,15 +13,46 @@ namespace {
 constexpr float kGroundMargin = 60.0f;
 constexpr float kGroundThickness = 2.0f;
 
-/// The road mesh's triangles as the renderer's mesh, one material slot per road material.
-engine::Mesh ToRenderMesh(const bezier::RoadMeshData& data) {
+// How much road one submesh of the renderer's mesh covers. A renderer culls each submesh on its
+// own, so only the pieces near the camera are drawn; the fog hides the road a few hundred units on.
+constexpr float kPieceLength = 200.0f;
+
+/// The road mesh's triangles as the renderer's mesh: for each road material in turn, one submesh
+/// per piece of road kPieceLength long, with the material as its slot. Each triangle goes to the
+/// piece where its first corner lies; within a piece the triangles keep their order.
+engine::Mesh ToRenderMesh(const bezier::RoadMesh& road) {
+    const bezier::RoadMeshData& data = road.Data();
     engine::Mesh mesh;
     mesh.positions = data.positions;
     mesh.normals = data.normals;
     mesh.uvs = data.uvs;
-    mesh.indices = data.indices;
+    mesh.indices.reserve(data.indices.size());
+    // v is the distance along the path over the road width.
+    const float unitsPerV = road.RoadWidth();
+    const auto pieceOf = [&](std::uint32_t firstIndex) {
+        return static_cast<std::uint32_t>(data.uvs[data.indices[firstIndex]].y * unitsPerV / kPieceLength);
+    };
+    struct Triangle {
+        std::uint32_t piece;
+        std::uint32_t firstIndex;
+    };
+    std::vector<Triangle> triangles;
     for (const bezier::RoadMeshSubset& subset : data.subsets) {
-        mesh.submeshes.push_back({subset.firstIndex, subset.indexCount, static_cast<std::uint32_t>(subset.material)});
+        triangles.clear();
+        for (std::uint32_t index = subset.firstIndex; index < subset.firstIndex + subset.indexCount; index += 3) {
+            triangles.push_back({pieceOf(index), index});
+        }
+        std::stable_sort(triangles.begin(), triangles.end(),
+                         [](const Triangle& a, const Triangle& b) { return a.piece < b.piece; });
+        const auto material = static_cast<std::uint32_t>(subset.material);
+        for (std::size_t i = 0; i < triangles.size(); ++i) {
+            if (i == 0 || triangles[i].piece != triangles[i - 1].piece) {
+                mesh.submeshes.push_back({static_cast<std::uint32_t>(mesh.indices.size()), 0, material});
+            }
+            const auto corners = data.indices.begin() + triangles[i].firstIndex;
+            mesh.indices.insert(mesh.indices.end(), corners, corners + 3);
+            mesh.submeshes.back().indexCount += 3;
+        }
     }
     return mesh;
 }
@@ -26,7 +60,7 @@ engine::Mesh ToRenderMesh(const bezier::RoadMeshData& data) {
 }  // namespace
 
 RoadSurface::RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSettings& settings)
-    : mesh(path, settings), renderMesh(ToRenderMesh(mesh.Data())) {
+    : mesh(path, settings), renderMesh(ToRenderMesh(mesh)) {
     const std::vector<engine::Vector3>& positions = mesh.Data().positions;
     engine::Vector3 low = positions.front();
     engine::Vector3 high = low;

@@ -18,6 +18,8 @@ struct RoadSurface {
     RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSettings& settings);
 
     bezier::RoadMesh mesh;
+    /// The same triangles cut into pieces along the road for culling: per road material, one
+    /// submesh for every stretch of a few hundred units.
     engine::Mesh renderMesh;
     /// A slab under the whole road, its top at the road's lowest point.
     engine::Vector3 groundCenter;

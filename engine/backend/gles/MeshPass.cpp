@@ -118,6 +118,18 @@ MeshPass::MeshPass()
       _shading(_program.Uniform("uShading")),
       _shadowQuad(ShadowQuad()) {}
 
+MeshPass::Bounds MeshPass::BoundsOf(const Mesh& mesh, const Submesh& submesh) {
+    if (submesh.indexCount == 0) return {};
+    const auto first = mesh.indices.begin() + submesh.firstIndex;
+    Vector3 low = mesh.positions[*first];
+    Vector3 high = low;
+    for (auto index = first; index != first + submesh.indexCount; ++index) {
+        low = glm::min(low, mesh.positions[*index]);
+        high = glm::max(high, mesh.positions[*index]);
+    }
+    return {(low + high) * 0.5f, glm::distance(low, high) * 0.5f};
+}
+
 MeshPass::GpuMesh& MeshPass::Upload(const std::shared_ptr<const Mesh>& mesh) {
     auto found = _meshes.find(mesh.get());
     // A freed mesh's address can come back for a new one: the weak pointer tells them apart.
@@ -131,16 +143,7 @@ MeshPass::GpuMesh& MeshPass::Upload(const std::shared_ptr<const Mesh>& mesh) {
     gpu.submeshes = mesh->submeshes;
     gpu.instances.resize(mesh->submeshes.size());
     gpu.firstInstance.resize(mesh->submeshes.size());
-    if (!mesh->positions.empty()) {
-        Vector3 low = mesh->positions.front();
-        Vector3 high = low;
-        for (const Vector3& position : mesh->positions) {
-            low = glm::min(low, position);
-            high = glm::max(high, position);
-        }
-        gpu.boundsCentre = (low + high) * 0.5f;
-        gpu.boundsRadius = glm::distance(low, high) * 0.5f;
-    }
+    for (const Submesh& submesh : mesh->submeshes) gpu.bounds.push_back(BoundsOf(*mesh, submesh));
 
     std::vector<float> interleaved;
     interleaved.reserve(mesh->positions.size() * 8);
@@ -182,9 +185,10 @@ void MeshPass::Prepare(const SceneDrawList& list, std::span<const CameraView> vi
     for (const MeshRenderer* renderer : list.meshes) {
         GpuMesh& gpu = Upload(renderer->GetMesh());
         const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
-        const Vector3 centre(model * glm::vec4(gpu.boundsCentre, 1.0f));
-        if (!AnySees(views, centre, gpu.boundsRadius * LargestScale(model))) continue;
+        const float scale = LargestScale(model);
         for (std::size_t slot = 0; slot < gpu.submeshes.size(); ++slot) {
+            const Bounds& bounds = gpu.bounds[slot];
+            if (!AnySees(views, Vector3(model * glm::vec4(bounds.centre, 1.0f)), bounds.radius * scale)) continue;
             gpu.instances[slot].push_back({model, renderer->MaterialFor(gpu.submeshes[slot]).color});
         }
     }

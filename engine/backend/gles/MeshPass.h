@@ -2,7 +2,9 @@
 // The scene's meshes, lit and fogged, and a soft blob shadow under every moving body. Each mesh
 // goes to the GPU once, the first time it is seen, and is let go when the scene drops it; every
 // mesh and material slot is then one instanced draw whatever the number of objects showing it.
-// Objects no camera can see (outside every view, or deep in the fog) are left out of the draws.
+// What no camera can see (outside every view, or deep in the fog) is left out of the draws, each
+// submesh on its own bounds, so that of a mesh made of pieces (the road) only those in view are
+// drawn.
 
 #include <cstdint>
 #include <memory>
@@ -35,15 +37,19 @@ private:
         glm::mat4 model;
         Color color;
     };
+    /// A sphere around some of a mesh's vertices, in its own space.
+    struct Bounds {
+        Vector3 centre{0.0f};
+        float radius = 0.0f;
+    };
     struct GpuMesh {
         std::weak_ptr<const Mesh> source;
         std::unique_ptr<GlVertexArray> vertexArray;
         std::unique_ptr<GlBuffer> vertices;
         std::unique_ptr<GlBuffer> indices;
         std::vector<Submesh> submeshes;
-        /// A sphere around the mesh's vertices, in its own space.
-        Vector3 boundsCentre{0.0f};
-        float boundsRadius = 0.0f;
+        /// Around the vertices each submesh's triangles use.
+        std::vector<Bounds> bounds;
         /// This frame's instances, one list per submesh.
         std::vector<std::vector<Instance>> instances;
         /// Where each submesh's instances start in the instance buffer.
@@ -51,6 +57,8 @@ private:
     };
 
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
+    /// Around the vertices the submesh's triangles use.
+    static Bounds BoundsOf(const Mesh& mesh, const Submesh& submesh);
     void GatherShadows(const SceneDrawList& list, std::span<const CameraView> views);
     /// Points the per-instance attributes at `first` in the instance buffer.
     void BindInstances(std::size_t first) const;

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 #include "authoring/assets/LevelRoad.h"
@@ -34,6 +38,48 @@ TEST(LevelRoad, SharesTheSurfaceWhileALevelHoldsItAndBuildsTheSameOneAfterwards)
     const std::shared_ptr<const RoadSurface> again = road.Surface();
     EXPECT_EQ(again->mesh.Data().positions, direct.Data().positions);
     EXPECT_EQ(again->groundCenter, groundCenter);
+}
+
+TEST(LevelRoad, DrawsTheRoadInPiecesAlongItThatTogetherHoldEveryTriangleOnce) {
+    LevelRoad road(Bend(600.0f), {});
+    const std::shared_ptr<const RoadSurface> surface = road.Surface();
+    const bezier::RoadMeshData& whole = surface->mesh.Data();
+    const engine::Mesh& pieces = surface->renderMesh;
+    ASSERT_EQ(pieces.positions, whole.positions);
+    EXPECT_FALSE(pieces.Problem());
+
+    using Triangle = std::array<std::uint32_t, 3>;
+    const auto trianglesIn = [](const std::vector<std::uint32_t>& indices, std::uint32_t first, std::uint32_t count) {
+        std::vector<Triangle> triangles;
+        for (std::uint32_t i = first; i < first + count; i += 3) triangles.push_back({indices[i], indices[i + 1], indices[i + 2]});
+        return triangles;
+    };
+    const float length = road.Path()->Length();
+    for (const bezier::RoadMeshSubset& subset : whole.subsets) {
+        std::vector<Triangle> drawn;
+        std::size_t pieceCount = 0;
+        for (const engine::Submesh& piece : pieces.submeshes) {
+            if (piece.materialIndex != static_cast<std::uint32_t>(subset.material)) continue;
+            ++pieceCount;
+            const std::vector<Triangle> triangles = trianglesIn(pieces.indices, piece.firstIndex, piece.indexCount);
+            // A piece is a short stretch of road: its corners lie within a quarter of the bend.
+            float nearest = length, farthest = 0.0f;
+            for (const Triangle& triangle : triangles) {
+                for (std::uint32_t corner : triangle) {
+                    const float along = whole.uvs[corner].y * surface->mesh.RoadWidth();
+                    nearest = std::min(nearest, along);
+                    farthest = std::max(farthest, along);
+                }
+            }
+            EXPECT_LT(farthest - nearest, 0.25f * length);
+            drawn.insert(drawn.end(), triangles.begin(), triangles.end());
+        }
+        EXPECT_GE(pieceCount, 4u) << "the bend is about 940 units long";
+        std::vector<Triangle> expected = trianglesIn(whole.indices, subset.firstIndex, subset.indexCount);
+        std::sort(expected.begin(), expected.end());
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn, expected);
+    }
 }
 
 TEST(LevelRoad, RefusesABendTooTightForItsWidthBeforeAnyLevelIsBuilt) {
