@@ -55,6 +55,12 @@ WindowedGame::WindowedGame(const WindowedOptions& options, std::optional<Script>
         _player.emplace(*_script, _session->Pointer(), _session->Focus(), options.frameSeconds);
         _player->SetScreenshotSink(this);
     }
+    // Room for an hour at 60 frames a second; a longer run makes more now and then.
+    constexpr std::int64_t kReportedFramesRoom = 216'000;
+    if (options.report) {
+        _tally.workPerFrame.reserve(
+            static_cast<std::size_t>(std::min(options.maxFrames.value_or(kReportedFramesRoom), kReportedFramesRoom)));
+    }
     _lastTime = _platform.Seconds();
 }
 
@@ -210,10 +216,19 @@ int WindowedGame::CarsAlive() {
 
 void WindowedGame::FrameTally::Add(double workSeconds, int drawCalls, int carsAlive) {
     ++frames;
+    workPerFrame.push_back(workSeconds);
     totalWorkSeconds += workSeconds;
     slowestWorkSeconds = std::max(slowestWorkSeconds, workSeconds);
     mostDrawCalls = std::max(mostDrawCalls, drawCalls);
     mostCarsAlive = std::max(mostCarsAlive, carsAlive);
+}
+
+double WindowedGame::FrameTally::MedianWorkSeconds() const {
+    if (workPerFrame.empty()) return 0.0;
+    std::vector<double> sorted = workPerFrame;
+    const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    return *middle;
 }
 
 void WindowedGame::Report(std::ostream& out, double firstFrameMilliseconds) const {
@@ -224,6 +239,7 @@ void WindowedGame::Report(std::ostream& out, double firstFrameMilliseconds) cons
         << " ms after the window run began (window, renderer, sound, content, scene)\n"
         << "  work per frame:     " << mean * 1000.0 << " ms mean, " << _tally.slowestWorkSeconds * 1000.0
         << " ms slowest (events, game, drawing, presenting; not the pacing wait)\n"
+        << "  median frame:       " << _tally.MedianWorkSeconds() * 1000.0 << " ms of work (half the frames took longer)\n"
         << "  draw calls:         " << _tally.mostDrawCalls << " in the busiest frame\n"
         << "  cars alive:         " << _tally.mostCarsAlive << " at most\n"
         << "  levels finished:    " << _session->Observer().Tally().levelsFinished << '\n';

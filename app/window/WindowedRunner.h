@@ -73,7 +73,10 @@ private:
     /// The whole run's frame costs, kept with --report.
     struct FrameTally {
         void Add(double workSeconds, int drawCalls, int carsAlive);
+        [[nodiscard]] double MedianWorkSeconds() const;
         std::int64_t frames = 0;
+        /// Every frame's work, in order; room for a long run is made before the first frame.
+        std::vector<double> workPerFrame;
         double totalWorkSeconds = 0.0;
         double slowestWorkSeconds = 0.0;
         int mostDrawCalls = 0;
