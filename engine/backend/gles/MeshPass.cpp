@@ -132,8 +132,12 @@ MeshPass::Bounds MeshPass::BoundsOf(const Mesh& mesh, const Submesh& submesh) {
 
 MeshPass::GpuMesh& MeshPass::Upload(const std::shared_ptr<const Mesh>& mesh) {
     auto found = _meshes.find(mesh.get());
-    // A freed mesh's address can come back for a new one: the weak pointer tells them apart.
-    if (found != _meshes.end() && found->second.source.lock() == mesh) return found->second;
+    // A freed mesh's address can come back for a new one; the owner tells them apart (the weak
+    // pointer keeps the old owner's record alive, so no new owner can be given its address),
+    // without the atomic counts a lock takes for every renderer every frame.
+    if (found != _meshes.end() && !found->second.source.owner_before(mesh) && !mesh.owner_before(found->second.source)) {
+        return found->second;
+    }
 
     GpuMesh gpu;
     gpu.source = mesh;
