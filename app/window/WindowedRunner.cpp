@@ -239,7 +239,8 @@ void WindowedGame::Report(std::ostream& out, double firstFrameMilliseconds) cons
         << " ms after the window run began (window, renderer, sound, content, scene)\n"
         << "  work per frame:     " << mean * 1000.0 << " ms mean, " << _tally.slowestWorkSeconds * 1000.0
         << " ms slowest (events, game, drawing, presenting; not the pacing wait)\n"
-        << "  median frame:       " << _tally.MedianWorkSeconds() * 1000.0 << " ms of work (half the frames took longer)\n"
+        << "  median frame:       " << _tally.MedianWorkSeconds() * 1000.0
+        << " ms of work (half the frames took longer)\n"
         << "  draw calls:         " << _tally.mostDrawCalls << " in the busiest frame\n"
         << "  cars alive:         " << _tally.mostCarsAlive << " at most\n"
         << "  levels finished:    " << _session->Observer().Tally().levelsFinished << '\n';

@@ -135,8 +135,9 @@ MeshPass::GpuMesh& MeshPass::Upload(const std::shared_ptr<const Mesh>& mesh) {
     // A freed mesh's address can come back for a new one; the owner tells them apart (the weak
     // pointer keeps the old owner's record alive, so no new owner can be given its address),
     // without the atomic counts a lock takes for every renderer every frame.
-    if (found != _meshes.end() && !found->second.source.owner_before(mesh) && !mesh.owner_before(found->second.source)) {
-        return found->second;
+    if (found != _meshes.end()) {
+        const std::weak_ptr<const Mesh>& source = found->second.source;
+        if (!source.owner_before(mesh) && !mesh.owner_before(source)) return found->second;
     }
 
     GpuMesh gpu;

@@ -51,7 +51,9 @@ TEST(LevelRoad, DrawsTheRoadInPiecesAlongItThatTogetherHoldEveryTriangleOnce) {
     using Triangle = std::array<std::uint32_t, 3>;
     const auto trianglesIn = [](const std::vector<std::uint32_t>& indices, std::uint32_t first, std::uint32_t count) {
         std::vector<Triangle> triangles;
-        for (std::uint32_t i = first; i < first + count; i += 3) triangles.push_back({indices[i], indices[i + 1], indices[i + 2]});
+        for (std::uint32_t i = first; i < first + count; i += 3) {
+            triangles.push_back({indices[i], indices[i + 1], indices[i + 2]});
+        }
         return triangles;
     };
     const float length = road.Path()->Length();
