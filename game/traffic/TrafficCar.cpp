@@ -6,6 +6,7 @@
 #include "engine/math/Interpolation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ExactComponent.h"
 #include "engine/scene/Scene.h"
 #include "game/common/VectorExtentions.h"
 #include "game/flow/Level.h"
@@ -34,7 +35,7 @@ const engine::Quaternion kUprightOncoming = engine::Euler(0.0f, 180.0f, 270.0f);
 TrafficCarCollider* FindVolume(const engine::GameObject& object, TrafficCarColliderType kind) {
     if (!object.ActiveInHierarchy()) return nullptr;
     for (const auto& component : object.Components()) {
-        auto* volume = dynamic_cast<TrafficCarCollider*>(component.get());
+        auto* volume = engine::ExactComponent<TrafficCarCollider>(component.get());
         if (volume && volume->TrafficCarColliderType() == kind) return volume;
     }
     for (const engine::Transform* child : object.GetTransform().Children()) {
