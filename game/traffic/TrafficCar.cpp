@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/ExactComponent.h"
 #include "engine/scene/Scene.h"
+#include "game/common/UprightOnRoad.h"
 #include "game/common/VectorExtentions.h"
 #include "game/flow/Level.h"
 #include "game/traffic/CollisionDetector.h"
@@ -25,11 +26,6 @@ constexpr float kImpulseHeight = 1.0f;
 constexpr const char* kExplosionEffect = "NukeConeExplosionFire";
 /// Explosions burning at once; a chain reaction that sets off more builds the rest.
 constexpr std::size_t kExplosionsAtOnce = 4;
-
-// The path's rotation has its up axis on the road normal: these stand a car upright, nose
-// forward, or turned round when it comes towards the player. Worked out once, not per car a frame.
-const engine::Quaternion kUprightInSafeLane = engine::Euler(0.0f, 0.0f, 90.0f);
-const engine::Quaternion kUprightOncoming = engine::Euler(0.0f, 180.0f, 270.0f);
 
 /// The first volume of `kind` on `object` or its active descendants, depth first.
 TrafficCarCollider* FindVolume(const engine::GameObject& object, TrafficCarColliderType kind) {
@@ -141,7 +137,8 @@ void TrafficCar::PlaceOnRoad() {
     const bezier::RoadSample sample = _roadPath->SampleAtDistance(_travelledDistance);
     const bool isSafeLane = _speed > 0.0f;
     const float side = isSafeLane ? 1.0f : -1.0f;
-    const engine::Quaternion& upright = isSafeLane ? kUprightInSafeLane : kUprightOncoming;
+    // Oncoming cars come towards the player.
+    const engine::Quaternion& upright = isSafeLane ? UprightOnRoad() : UprightAgainstTheRoad();
     GetTransform().SetPositionAndRotation(sample.point + sample.normal * (side * _roadWidth) * 0.5f,
                                           sample.rotation * upright);
 }
