@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <memory>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ExactComponent.h"
 
 namespace engine {
 
@@ -34,7 +34,9 @@ class EnabledListOf final : public EnabledList {
 public:
     [[nodiscard]] const std::vector<T*>& Members() const { return _members; }
 
-    [[nodiscard]] bool Holds(const Component& component) const override { return typeid(component) == typeid(T); }
+    [[nodiscard]] bool Holds(const Component& component) const override {
+        return ExactComponent<T>(&component) != nullptr;
+    }
 
     void Switch(Component& component, bool on) override {
         T* member = static_cast<T*>(&component);
