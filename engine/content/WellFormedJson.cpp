@@ -2,8 +2,13 @@
 
 #include <charconv>
 #include <cstdint>
+#include <iterator>
+#include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
+
+#include "engine/core/ReadNumber.h"
 
 namespace engine {
 
@@ -36,6 +41,38 @@ void AppendUtf8(std::string& out, std::uint32_t codePoint) {
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+}
+
+// Decimal digits as an integer, as long as they fit one.
+struct Digits {
+    std::uint64_t value = 0;
+    int count = 0;
+
+    void Add(char digit) {
+        if (++count <= std::numeric_limits<std::uint64_t>::digits10) {
+            value = value * 10 + static_cast<unsigned>(digit - '0');
+        }
+    }
+};
+
+// Exponents with more digits than this are far beyond any double either way.
+constexpr int kLongestExponent = 4;
+constexpr int kFarExponent = 100000;
+
+// The digits times ten to `power`, exactly as strtod rounds it, when that is a single correctly
+// rounded product or quotient of two values a double holds exactly: digits below 2^53 and a power
+// of ten up to 10^22. Most numbers people write are such.
+std::optional<double> ExactDecimal(const Digits& digits, int power) {
+    constexpr std::uint64_t kExactIntegers = std::uint64_t{1} << std::numeric_limits<double>::digits;
+    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int kLargestExactPower = static_cast<int>(std::size(kPowersOfTen)) - 1;
+    if (digits.count > std::numeric_limits<std::uint64_t>::digits10 || digits.value > kExactIntegers) {
+        return std::nullopt;
+    }
+    if (power < -kLargestExactPower || power > kLargestExactPower) return std::nullopt;
+    const auto significand = static_cast<double>(digits.value);
+    return power < 0 ? significand / kPowersOfTen[-power] : significand * kPowersOfTen[power];
 }
 
 class Reader {
@@ -205,23 +242,30 @@ private:
         const char* start = _at;
         const bool negative = Take('-');
         if (_at == _end || !IsDigit(*_at)) return false;
+        Digits significand;
         if (*_at == '0') {
-            ++_at;
+            significand.Add(*_at++);
         } else {
-            SkipDigits();
+            ReadDigits(significand);
         }
         bool integral = true;
+        int fractionDigits = 0;
         if (Take('.')) {
             integral = false;
             if (_at == _end || !IsDigit(*_at)) return false;
-            SkipDigits();
+            fractionDigits = ReadDigits(significand);
         }
+        int exponent = 0;
         if (_at != _end && (*_at == 'e' || *_at == 'E')) {
             integral = false;
             ++_at;
-            if (!Take('+')) Take('-');
+            const bool negativeExponent = Take('-');
+            if (!negativeExponent) Take('+');
             if (_at == _end || !IsDigit(*_at)) return false;
-            SkipDigits();
+            Digits power;
+            ReadDigits(power);
+            exponent = power.count > kLongestExponent ? kFarExponent : static_cast<int>(power.value);
+            if (negativeExponent) exponent = -exponent;
         }
         if (integral) {
             if (negative) {
@@ -238,14 +282,21 @@ private:
                 }
             }
         }
+        if (const std::optional<double> quick = ExactDecimal(significand, exponent - fractionDigits)) {
+            out = negative ? -*quick : *quick;
+            return true;
+        }
+        // strtod, as in the general parser; a number too long for it is left to that parser.
         double value = 0.0;
-        if (std::from_chars(start, _at, value).ec != std::errc{}) return false;
+        if (ReadNumber(start, _at, value) != _at) return false;
         out = value;
         return true;
     }
 
-    void SkipDigits() {
-        while (_at != _end && IsDigit(*_at)) ++_at;
+    int ReadDigits(Digits& digits) {
+        const char* first = _at;
+        while (_at != _end && IsDigit(*_at)) digits.Add(*_at++);
+        return static_cast<int>(_at - first);
     }
 
     bool Word(std::string_view word) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "engine/content/ContentDocument.h"
@@ -29,6 +30,10 @@ TEST(WellFormedJson, ReadsWhatTheGeneralParserReads) {
         R"(["", "plain", "\"\\\/\b\f\n\r\t", "\u0041\u00e9\u20ac", "\ud83d\ude97", "a\u0000b"])",
         "[\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x97 \x7F\"]",
         "[0, -0, 7, 120, -45, 0.1, -2.5e-3, 1E5, 6.02e+23, 1.7976931348623157e308, 2.2250738585072014e-308]",
+        "[4e-320, 1e-400]",  // below the normal doubles, and below every double: 0
+        // Quick where the digits and the power of ten are exact, strtod's own beyond that.
+        "[9007199254740992e22, 9007199254740993e-22, 123.456e-20, 0.30000000000000004, -0.0, 1e0000005]",
+        "[0.1000000000000000000001, 2.5e-23, 17e23, 1234567890123456789012345678901234567890]",
         // The widest integers, and the first ones past them, which become doubles.
         "[18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809]",
         "3.25",
@@ -36,6 +41,29 @@ TEST(WellFormedJson, ReadsWhatTheGeneralParserReads) {
     };
     for (const char* text : texts) {
         EXPECT_TRUE(SameAsTheGeneralParser(text)) << text;
+    }
+}
+
+TEST(WellFormedJson, ConvertsDecimalsToTheSameDoubles) {
+    std::mt19937 random(7);
+    const auto digits = [&](int most) {
+        std::string text(1 + random() % static_cast<unsigned>(most), '0');
+        for (char& digit : text) digit = static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    for (int batch = 0; batch < 200; ++batch) {
+        std::string text = "[";
+        for (int i = 0; i < 100; ++i) {
+            if (i > 0) text += ", ";
+            if (random() % 2 == 0) text += '-';
+            std::string whole = digits(20);
+            if (whole.size() > 1 && whole[0] == '0') whole[0] = '1';
+            text += whole;
+            if (random() % 3 != 0) text += '.' + digits(20);
+            if (random() % 2 == 0) text += (random() % 2 == 0 ? "e-" : "e") + std::to_string(random() % 40);
+        }
+        text += "]";
+        ASSERT_TRUE(SameAsTheGeneralParser(text)) << text;
     }
 }
 
@@ -51,7 +79,6 @@ TEST(WellFormedJson, DeclinesWhatIsNotStrictJson) {
         "\"\x80\"",
         "\xEF\xBB\xBF[]",  // a byte-order mark: the general parser skips it
         "[1e400]",         // overflow
-        "[1e-400]",        // underflow, which the general parser reads as 0
     };
     for (const char* text : texts) {
         EXPECT_FALSE(ReadWellFormedJson(text, kMaxJsonNesting).has_value()) << text;
@@ -68,10 +95,13 @@ TEST(WellFormedJson, DeclinesNestingBeyondTheLimit) {
 }
 
 TEST(ParseJson, ReadsWhatTheQuickReaderDeclinesButTheGeneralParserTakes) {
+    const std::string longNumber = "0.1" + std::string(80, '0');
+    EXPECT_FALSE(ReadWellFormedJson(longNumber, kMaxJsonNesting).has_value());
     ContentReport report;
-    const std::optional<ContentDocument> marked = ParseJson("marked.json", "\xEF\xBB\xBF{\"tiny\": 1e-400}", report);
+    const std::optional<ContentDocument> marked =
+        ParseJson("marked.json", "\xEF\xBB\xBF{\"long\": " + longNumber + "}", report);
     ASSERT_TRUE(marked.has_value()) << report.Format();
-    EXPECT_EQ(marked->Json().at("tiny").get<double>(), 0.0);
+    EXPECT_EQ(marked->Json().at("long").get<double>(), 0.1);
 }
 
 }  // namespace
