@@ -5,17 +5,13 @@
 #include <string>
 #include <system_error>
 
+#include "app/PlacesLookedIn.h"
+
 namespace app {
 
 namespace {
 
 using ModuleEntry = decltype(&pl_window_module_run);
-
-std::string Quoted(const std::vector<std::filesystem::path>& files) {
-    std::string text;
-    for (const std::filesystem::path& file : files) text += (text.empty() ? "'" : " nor '") + file.string() + "'";
-    return text;
-}
 
 ExitCode NoModule(std::ostream& errors, const std::string& what) {
     errors << "passing-lane: no window: " << what
@@ -47,7 +43,7 @@ ExitCode RunWindowModule(const std::vector<std::filesystem::path>& candidates, c
         }
         return static_cast<ExitCode>(entry(&options, &out, &errors));
     }
-    return NoModule(errors, "the window module is missing: there is no " + Quoted(candidates));
+    return NoModule(errors, "the window module is missing: it is in neither " + NeitherNor(candidates));
 }
 
 }  // namespace app
