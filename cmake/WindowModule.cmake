@@ -39,5 +39,7 @@ set_property(TARGET passing-lane APPEND PROPERTY LINK_DEPENDS ${window_module_im
 
 # Beside the executable in the build tree; in the library folder once installed.
 set(PL_WINDOW_MODULE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/passing-lane)
+# For the tests of the installed game.
+set_target_properties(passing-lane-window PROPERTIES PL_INSTALL_DIR ${PL_WINDOW_MODULE_INSTALL_DIR})
 file(RELATIVE_PATH installed_module_dir /${CMAKE_INSTALL_BINDIR} /${PL_WINDOW_MODULE_INSTALL_DIR})
 target_compile_definitions(passing-lane PRIVATE PL_WITH_WINDOW PL_INSTALLED_WINDOW_MODULE_DIR="${installed_module_dir}")
