@@ -32,14 +32,18 @@ ExitCode RunWindowModule(const std::vector<std::filesystem::path>& candidates, c
     for (const std::filesystem::path& candidate : candidates) {
         std::error_code error;
         if (!std::filesystem::exists(candidate, error)) continue;
-        // Bound now, so that a module from another build fails here, with the symbol it lacks,
+        // Bound now, so that a symbol the module needs and does not find fails here, naming it,
         // rather than in the middle of a drive. It stays loaded: its threads and the drivers' own
         // outlive the run.
         void* module = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) return NoModule(errors, "the window module '" + candidate.string() + "' cannot be loaded (" + dlerror() + ")");
+        if (!module) {
+            return NoModule(errors, "the window module '" + candidate.string() + "' cannot be loaded (" + dlerror() +
+                                        ")");
+        }
         const auto entry = reinterpret_cast<ModuleEntry>(dlsym(module, "pl_window_module_run"));
         if (!entry) {
-            return NoModule(errors, "'" + candidate.string() + "' is not the game's window module (it has no pl_window_module_run)");
+            return NoModule(errors, "'" + candidate.string() +
+                                        "' is not the game's window module (it has no pl_window_module_run)");
         }
         return static_cast<ExitCode>(entry(&options, &out, &errors));
     }
