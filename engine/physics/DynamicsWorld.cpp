@@ -30,7 +30,7 @@ void KinematicAwareWorld::updateAabbs() {
 
 btDefaultCollisionConstructionInfo DynamicsWorld::GamePools() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
