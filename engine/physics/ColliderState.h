@@ -41,12 +41,11 @@ struct ColliderState {
     ColliderPlacement placement = ColliderPlacement::None;
     btTransform poseInBody = btTransform::getIdentity();  // relative to the body's object, as last built
     OverlapGroup* overlapGroup = nullptr;  // in the overlap world while set
-    bool trigger = false;                  // the collider's trigger flag and layers as it joined
-    std::uint32_t layerBit = 0;            // the overlap world; a change re-registers it
-    std::uint32_t meetsLayers = 0;
     btTransform worldPose = btTransform::getIdentity();  // as last posed, for trigger tests
     btVector3 aabbMin{0, 0, 0};            // bounds at worldPose
     btVector3 aabbMax{0, 0, 0};
+    std::uint32_t posedChanges = 0;        // the transform's WorldChanges when last posed
+    std::uint32_t staticChanges = 0;       // the transform's WorldChanges when its static object was placed
     bool needsPose = true;                 // switched on or reshaped since last posed
     btCollisionObject staticObject;        // in the dynamics world while placed Static
 };

@@ -26,8 +26,6 @@ ColliderPlacement PlacementFor(const Collider& collider, const BulletBody* body)
 }
 }  // namespace
 
-bool PhysicsWorld::ColliderSlot::Moved() const { return needsPose || transform->WorldChanges() != posedChanges; }
-
 PhysicsWorld::PhysicsWorld()
     : _dynamics(std::make_unique<DynamicsWorld>()),
       _overlaps(std::make_unique<OverlapWorld>(_layers)),
@@ -48,9 +46,11 @@ void PhysicsWorld::Register(Collider& collider) {
     state.registered = true;
     ++state.registration;
     state.needsPose = true;
-    _colliders.push_back({&state, &state.transform, 0, true});
-    // Room for every collider to move, taken when the list grows rather than in a later step.
+    _colliders.push_back(&state);
+    // Room for every collider to be static and move, taken when the list grows rather than in a later step.
+    _statics.reserve(_colliders.capacity());
     _moved.reserve(_colliders.capacity());
+    _reshaped.reserve(_colliders.capacity());
     _dirty = true;
 }
 
@@ -58,7 +58,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
     ColliderState& state = *collider._state;
     Detach(state);
     if (state.overlapGroup) _overlaps->Remove(state);
-    std::erase_if(_colliders, [&state](const ColliderSlot& slot) { return slot.state == &state; });
+    std::erase(_colliders, &state);
+    std::erase(_statics, &state);
     _triggers->Forget(state);
     _touches->Forget(state);
     state.registered = false;
@@ -67,6 +68,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
 void PhysicsWorld::Register(Rigidbody& body) {
     body._registered = true;
     body._body->SetObjectTransform(body.GetTransform());
+    // Its colliders' group learns from here that one of them moved within the body.
+    body.GetTransform().SetCountsChangesBelow(true);
     body._body->MarkRebuild();
     _bodies.push_back(body._body.get());
     _dirty = true;
@@ -79,13 +82,13 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         bullet.inWorld = false;
     }
     // Its colliders become static or join another body at the next sync.
-    for (const ColliderSlot& slot : _colliders) {
-        ColliderState* state = slot.state;
+    for (ColliderState* state : _colliders) {
         if (state->body != &bullet) continue;
         if (state->overlapGroup) _overlaps->Remove(*state);
         Detach(*state);
     }
     std::erase(_bodies, &bullet);
+    body.GetTransform().SetCountsChangesBelow(false);
     body._registered = false;
     _dirty = true;
 }
@@ -94,25 +97,27 @@ void PhysicsWorld::Sync() {
     if (!_dirty) return;
     _dirty = false;
     if (_layersChanged) ApplyLayerChange();
-    for (ColliderSlot& slot : _colliders) {
-        PlaceCollider(*slot.state);
-        slot.needsPose = slot.state->needsPose;
+    _statics.clear();
+    for (ColliderState* state : _colliders) {
+        PlaceCollider(*state);
+        if (state->placement == ColliderPlacement::Static) _statics.push_back(state);
     }
     RebuildChangedBodies();
 }
 
 void PhysicsWorld::SyncMoved() {
-    // Anything switched on or off, or a layer change, may re-place any collider.
-    const bool placedAll = _dirty;
     Sync();
-    _moved.clear();
-    for (const ColliderSlot& slot : _colliders) {
-        if (slot.Moved()) _moved.push_back(slot.state);
-    }
-    if (placedAll) return;
     // A collider changes body only when a body or collider is switched on or off, or an object
     // is re-parented; each of those makes the step a full Sync. A move keeps the body.
-    for (ColliderState* state : _moved) RefitCollider(*state);
+    _overlaps->FindReshaped(_reshaped);
+    for (const OverlapGroup* group : _reshaped) {
+        for (const OverlapMember& member : group->members) RefitCollider(*member.state);
+    }
+    _overlaps->FitIntoFrames(_reshaped);
+    _moved.clear();
+    for (ColliderState* state : _statics) {
+        if (state->transform.WorldChanges() != state->staticChanges) _moved.push_back(state);
+    }
     RebuildChangedBodies();
 }
 
@@ -135,7 +140,11 @@ void PhysicsWorld::PlaceCollider(ColliderState& state) {
     } else {
         RebuildBodyIfMovedWithin(state, resized);
     }
-    if (!state.overlapGroup) _overlaps->Add(state);
+    if (!state.overlapGroup) {
+        _overlaps->Add(state);
+    } else if (state.needsPose) {
+        _overlaps->MemberReshaped(state);
+    }
 }
 
 void PhysicsWorld::RefitCollider(ColliderState& state) {
@@ -176,6 +185,7 @@ void PhysicsWorld::AddStatic(ColliderState& state) {
     object.setUserPointer(&state);
     object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     object.setWorldTransform(ColliderWorldPose(state));
+    state.staticChanges = state.transform.WorldChanges();
     const int layer = state.collider.Layer();
     _dynamics->Add(object, static_cast<int>(LayerMatrix::BitOf(layer)), static_cast<int>(_layers.MaskOf(layer)));
 }
@@ -191,8 +201,7 @@ void PhysicsWorld::Rebuild(BulletBody& body) {
 
 void PhysicsWorld::ApplyLayerChange() {
     _layersChanged = false;
-    for (const ColliderSlot& slot : _colliders) {
-        ColliderState* state = slot.state;
+    for (ColliderState* state : _colliders) {
         // The overlap groups take the layers they meet from the matrix.
         if (state->overlapGroup) _overlaps->Remove(*state);
         if (state->placement != ColliderPlacement::Static) continue;
@@ -209,7 +218,6 @@ void PhysicsWorld::Step(float deltaTime) {
     const int substeps = TakeSubSteps(deltaTime);
     for (int i = 0; i < substeps; ++i) RunSubStep(i, substeps);
     if (substeps > 0) WriteBackBodies();
-    PoseOverlapProxies();
     _touches->ReleaseSeparated();
     _triggers->Update(*_overlaps, *_delivery);
     _delivery->DeliverAll();
@@ -226,7 +234,8 @@ void PhysicsWorld::PrepareBodies() {
     }
     // Nothing moves a transform between the sync and here.
     for (ColliderState* state : _moved) {
-        if (state->placement == ColliderPlacement::Static) state->staticObject.setWorldTransform(ColliderWorldPose(*state));
+        state->staticObject.setWorldTransform(ColliderWorldPose(*state));
+        state->staticChanges = state->transform.WorldChanges();
     }
 }
 
@@ -253,16 +262,6 @@ void PhysicsWorld::RunSubStep(int index, int count) {
 void PhysicsWorld::WriteBackBodies() {
     for (BulletBody* body : _bodies) {
         if (!body->IsKinematic()) body->WriteBack(body->ObjectTransform());
-    }
-}
-
-void PhysicsWorld::PoseOverlapProxies() {
-    // Dynamic bodies moved their colliders since the sync: every collider is looked at again.
-    for (ColliderSlot& slot : _colliders) {
-        if (!slot.Moved()) continue;
-        _overlaps->Pose(*slot.state, ColliderWorldPose(*slot.state));
-        slot.posedChanges = slot.transform->WorldChanges();
-        slot.needsPose = slot.state->needsPose = false;
     }
 }
 

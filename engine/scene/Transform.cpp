@@ -24,6 +24,16 @@ void Transform::MarkWorldStale() {
     for (Transform* child : _children) child->MarkWorldStale();
 }
 
+void Transform::CountChangeAbove() {
+    if (_countsChangesBelow) return;
+    for (Transform* at = _parent; at; at = at->_parent) {
+        if (at->_countsChangesBelow) {
+            ++at->_changesBelow;
+            return;
+        }
+    }
+}
+
 glm::mat3 Transform::LocalLinear() const {
     glm::mat3 local = glm::mat3_cast(_localRotation);
     for (int axis = 0; axis < 3; ++axis) local[axis] *= _localScale[axis];
@@ -95,6 +105,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     _parent = parent;
     if (parent) parent->_children.push_back(this);
     MarkWorldStale();
+    CountChangeAbove();
     if (keepWorldPose) {
         SetPositionAndRotation(worldPosition, worldRotation);
         const Vector3 parentScale = parent ? parent->LossyScale() : Vectors::One;

@@ -58,6 +58,13 @@ public:
     /// ancestor, or the parent): whoever mirrors the pose compares it with the count it last saw.
     [[nodiscard]] std::uint32_t WorldChanges() const { return _worldChanges; }
 
+    /// Makes this transform count the local changes of the transforms below it, down to the next
+    /// one that counts (a rigid body's object: whatever moves its colliders within the body), so
+    /// that one read here tells whether anything under it moved relative to it.
+    void SetCountsChangesBelow(bool counts) { _countsChangesBelow = counts; }
+    /// Grows whenever a local value or the parent of a transform below changed, as above.
+    [[nodiscard]] std::uint32_t ChangesBelow() const { return _changesBelow; }
+
 private:
     struct WorldPose {
         Vector3 position;
@@ -72,10 +79,13 @@ private:
         if (std::memcmp(&local, &value, sizeof(Value)) == 0) return;
         local = value;
         MarkWorldStale();
+        CountChangeAbove();
     }
     /// Stale transforms have only stale descendants (a read refreshes the ancestors first), so
     /// marking stops where it meets one.
     void MarkWorldStale();
+    /// Tells the nearest ancestor that counts the changes below it, unless this one counts its own.
+    void CountChangeAbove();
     [[nodiscard]] const WorldPose& World() const {
         if (_worldStale) RefreshWorld();
         return _world;
@@ -93,6 +103,8 @@ private:
     mutable WorldPose _world{Vectors::Zero, IdentityRotation(), Vectors::One, glm::mat3(1.0f)};
     mutable bool _worldStale = false;
     std::uint32_t _worldChanges = 0;
+    std::uint32_t _changesBelow = 0;
+    bool _countsChangesBelow = false;
 };
 
 }  // namespace engine
