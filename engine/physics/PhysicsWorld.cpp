@@ -214,19 +214,24 @@ void PhysicsWorld::ApplyLayerChange() {
 void PhysicsWorld::Step(float deltaTime) {
     if (!(deltaTime > 0.0f)) return;
     SyncMoved();
-    PrepareBodies();
     const int substeps = TakeSubSteps(deltaTime);
-    for (int i = 0; i < substeps; ++i) RunSubStep(i, substeps);
+    // Nothing meets a kinematic body but a dynamic one: with none in the world, their moves wait.
+    const bool kinematicsWait = substeps > 0 && !_dynamics->HasDynamicBodies();
+    PrepareBodies(substeps, kinematicsWait);
+    for (int i = 0; i < substeps; ++i) RunSubStep(i, substeps, kinematicsWait);
     if (substeps > 0) WriteBackBodies();
     _touches->ReleaseSeparated();
     _triggers->Update(*_overlaps, *_delivery);
     _delivery->DeliverAll();
 }
 
-void PhysicsWorld::PrepareBodies() {
+void PhysicsWorld::PrepareBodies(int substeps, bool kinematicsWait) {
     for (BulletBody* body : _bodies) {
         const Transform& transform = body->ObjectTransform();
-        if (body->IsKinematic()) {
+        if (body->IsKinematic() && kinematicsWait) {
+            body->DeferKinematicMove(transform, substeps);
+        } else if (body->IsKinematic()) {
+            body->Settle();
             body->BeginKinematicMove(transform);
         } else if (body->MovedSinceWriteBack(transform)) {
             body->Teleport(transform);
@@ -250,10 +255,13 @@ int PhysicsWorld::TakeSubSteps(float deltaTime) {
     return due;
 }
 
-void PhysicsWorld::RunSubStep(int index, int count) {
-    for (BulletBody* body : _bodies) {
-        if (body->IsKinematic()) body->MoveKinematic(index + 1, count);
-        body->RememberVelocity();
+void PhysicsWorld::RunSubStep(int index, int count, bool kinematicsWait) {
+    // While they wait, every body is kinematic.
+    if (!kinematicsWait) {
+        for (BulletBody* body : _bodies) {
+            if (body->IsKinematic()) body->MoveKinematic(index + 1, count);
+            body->RememberVelocity();
+        }
     }
     _dynamics->StepOnce(FixedTimeStep);
     _touches->CollectEnters(_dynamics->Dispatcher(), index, *_delivery);

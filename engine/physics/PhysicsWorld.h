@@ -82,9 +82,9 @@ private:
     void AddStatic(ColliderState& state);
     void Rebuild(BulletBody& body);
     void ApplyLayerChange();
-    void PrepareBodies();
+    void PrepareBodies(int substeps, bool kinematicsWait);
     [[nodiscard]] int TakeSubSteps(float deltaTime);
-    void RunSubStep(int index, int count);
+    void RunSubStep(int index, int count, bool kinematicsWait);
     void WriteBackBodies();
 
     std::unique_ptr<DynamicsWorld> _dynamics;
