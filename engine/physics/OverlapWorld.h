@@ -87,7 +87,7 @@ private:
         std::uint32_t changesBelow = 0;    // the frame's ChangesBelow when the members were fitted
         std::uint32_t triggerLayers = 0;   // layer bits of the triggers
         std::uint32_t reachedLayers = 0;   // layers any member meets
-        bool reshaped = true;              // a member joined or left since the members were fitted
+        bool reshaped = true;              // a member joined, left or changed shape since they were fitted
         bool placed = false;               // the bounds follow the fitted members
     };
 

@@ -107,6 +107,12 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::SyncMoved() {
     Sync();
+    // Before the groups are fitted, which poses their members: a static collider whose centre or
+    // size changed is still marked.
+    _moved.clear();
+    for (ColliderState* state : _statics) {
+        if (state->needsPose || state->transform.WorldChanges() != state->staticChanges) _moved.push_back(state);
+    }
     // A collider changes body only when a body or collider is switched on or off, or an object
     // is re-parented; each of those makes the step a full Sync. A move keeps the body.
     _overlaps->FindReshaped(_reshaped);
@@ -114,10 +120,6 @@ void PhysicsWorld::SyncMoved() {
         for (const OverlapMember& member : group->members) RefitCollider(*member.state);
     }
     _overlaps->FitIntoFrames(_reshaped);
-    _moved.clear();
-    for (ColliderState* state : _statics) {
-        if (state->transform.WorldChanges() != state->staticChanges) _moved.push_back(state);
-    }
     RebuildChangedBodies();
 }
 

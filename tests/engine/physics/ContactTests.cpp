@@ -194,6 +194,18 @@ TEST_F(PhysicsTest, ListenerSwitchingTheOtherColliderOffStopsItsDelivery) {
     EXPECT_EQ(log.lines, (Lines{"1 gate enters visitor"})) << "the visitor was off before its turn came";
 }
 
+TEST_F(PhysicsTest, StaticBoxWhoseCentreMovedIsMetWhereItIsNow) {
+    BoxCollider& ledge = Box("ledge", Vectors::Zero, {4.0f, 1.0f, 4.0f});
+    ledge.SetCenter({20.0f, 0.0f, 0.0f});
+    Rigidbody& crate = Body("crate", {0.0f, 3.0f, 0.0f}, false);
+    Box("shell", Vectors::Zero, Vectors::One, &crate.GetTransform());
+    StepFrames(10);
+    ledge.SetCenter(Vectors::Zero);  // under the falling crate now
+    StepFrames(50);
+
+    EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "resting on the ledge";
+}
+
 TEST_F(PhysicsTest, FallingBodyHitsTheGroundOnce) {
     BoxCollider& ground = Box("ground", Vectors::Zero, {10.0f, 1.0f, 10.0f});
     Rigidbody& crate = Body("crate", {0.0f, 3.0f, 0.0f}, false);
