@@ -10,12 +10,13 @@
 namespace engine {
 
 Transform::~Transform() {
-    DetachFromParent();
+    // The children's counts are taken while the whole chain above them is still there.
     for (Transform* child : _children) {
         const std::uint32_t before = child->WorldChanges();
         child->_parent = nullptr;
         child->ContinueChangesFrom(before);
     }
+    DetachFromParent();
 }
 
 void Transform::ContinueChangesFrom(std::uint32_t before) {
