@@ -81,11 +81,13 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         _dynamics->Remove(bullet.Body());
         bullet.inWorld = false;
     }
-    // Its colliders become static or join another body at the next sync.
-    for (ColliderState* state : _colliders) {
-        if (state->body != &bullet) continue;
-        if (state->overlapGroup) _overlaps->Remove(*state);
-        Detach(*state);
+    // Its colliders become static or join another body at the next sync. They are its overlap
+    // group's members (placed colliders always join their body's group), and the group goes with
+    // the last of them.
+    while (const OverlapGroup* group = bullet.overlapGroup) {
+        ColliderState& state = *group->members.back().state;
+        _overlaps->Remove(state);
+        Detach(state);
     }
     std::erase(_bodies, &bullet);
     body.GetTransform().SetCountsChangesBelow(false);

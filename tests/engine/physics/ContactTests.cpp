@@ -194,6 +194,21 @@ TEST_F(PhysicsTest, ListenerSwitchingTheOtherColliderOffStopsItsDelivery) {
     EXPECT_EQ(log.lines, (Lines{"1 gate enters visitor"})) << "the visitor was off before its turn came";
 }
 
+TEST_F(PhysicsTest, CollidersOfABodySwitchedOffFollowTheirOwnTransforms) {
+    Box("post", Vectors::Zero);
+    Rigidbody& carrier = Body("carrier", Vectors::Zero, true);
+    Box("sensor", Vectors::Zero, Vectors::One, &carrier.GetTransform()).SetTrigger(true);
+    StepFrames(1);
+    carrier.SetEnabled(false);
+    StepFrames(1);
+    carrier.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    StepFrames(1);
+
+    EXPECT_EQ(log.lines, (Lines{"1 post enters sensor", "1 sensor enters post", "1 carrier enters post",
+                                "3 post exits sensor", "3 sensor exits post"}))
+        << "the overlap goes on without the body, and ends when the sensor moves away";
+}
+
 TEST_F(PhysicsTest, StaticBoxWhoseCentreMovedIsMetWhereItIsNow) {
     BoxCollider& ledge = Box("ledge", Vectors::Zero, {4.0f, 1.0f, 4.0f});
     ledge.SetCenter({20.0f, 0.0f, 0.0f});
