@@ -193,7 +193,7 @@ void OverlapWorld::PlaceBounds() {
     }
 }
 
-void OverlapWorld::PlaceMembers(const SweepEntry& entry) const {
+void OverlapWorld::PlaceMembers(const SweepEntry& entry) {
     OverlapGroup& group = *entry.group;
     if (group.placedSweep == _sweeps) return;
     group.placedSweep = _sweeps;

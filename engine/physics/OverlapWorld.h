@@ -102,7 +102,7 @@ private:
     /// Moves the bounds with the frame, where it moved since they were placed.
     void PlaceBounds();
     /// The members' world bounds about the frame's pose, once a sweep.
-    void PlaceMembers(const SweepEntry& entry) const;
+    void PlaceMembers(const SweepEntry& entry);
     /// Picks the axis of widest spread and restores the order along it.
     void SortSweep();
     void Swap(std::size_t a, std::size_t b);
