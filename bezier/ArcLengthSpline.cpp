@@ -41,6 +41,31 @@ ArcLengthSpline::ArcLengthSpline(std::vector<CubicBezier> segments) : _segments(
             _length += segment.ArcLength(startT, endT);
         }
     }
+    IndexPanels();
+}
+
+void ArcLengthSpline::IndexPanels() {
+    const std::size_t buckets = _panels.size();
+    _bucketsPerUnit = _length > 0.0 ? static_cast<double>(buckets) / _length : 0.0;
+    _panelAtBucket.resize(buckets);
+    std::size_t panel = 0;
+    for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+        const double start = _length * static_cast<double>(bucket) / static_cast<double>(buckets);
+        while (panel + 1 < _panels.size() && _panels[panel + 1].startDistance <= start) ++panel;
+        _panelAtBucket[bucket] = static_cast<std::uint32_t>(panel);
+    }
+}
+
+std::size_t ArcLengthSpline::PanelAt(double distance) const {
+    // Written so that NaN and distances before the chain take the first bucket.
+    const double scaled = distance * _bucketsPerUnit;
+    const double lastBucket = static_cast<double>(_panelAtBucket.size() - 1);
+    const auto bucket = static_cast<std::size_t>(scaled > 0.0 ? std::min(scaled, lastBucket) : 0.0);
+    // The bucket's rounding may start a step off either way; each loop corrects it exactly.
+    std::size_t index = _panelAtBucket[bucket];
+    while (index > 0 && _panels[index].startDistance > distance) --index;
+    while (index + 1 < _panels.size() && _panels[index + 1].startDistance <= distance) ++index;
+    return index;
 }
 
 double ArcLengthSpline::PanelEndDistance(std::size_t index) const {
@@ -48,9 +73,7 @@ double ArcLengthSpline::PanelEndDistance(std::size_t index) const {
 }
 
 SplineLocation ArcLengthSpline::Locate(double distance) const {
-    const auto after = std::upper_bound(_panels.begin(), _panels.end(), distance,
-                                        [](double d, const Panel& panel) { return d < panel.startDistance; });
-    const std::size_t index = after == _panels.begin() ? 0 : static_cast<std::size_t>(after - _panels.begin()) - 1;
+    const std::size_t index = PanelAt(distance);
     return SplineLocation{_panels[index].segment, SolveOnPanel(index, distance)};
 }
 

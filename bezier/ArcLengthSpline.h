@@ -21,7 +21,8 @@ public:
 
     /// Total length in world units.
     [[nodiscard]] double Length() const { return _length; }
-    /// Segment and parameter at `distance`, which must lie in [0, Length()]. O(log n), no allocation.
+    /// Segment and parameter at `distance`, which must lie in [0, Length()]. No allocation; the panel
+    /// is found from a bucket index in a step or two, not by a search over the whole chain.
     [[nodiscard]] SplineLocation Locate(double distance) const;
     [[nodiscard]] glm::dvec3 Position(SplineLocation at) const { return _segments[at.segment].Position(at.t); }
     /// Unit direction of travel.
@@ -64,12 +65,20 @@ private:
         std::uint32_t segment = 0;
     };
 
+    /// The last panel starting at or before `distance` (the first for a distance before them all).
+    [[nodiscard]] std::size_t PanelAt(double distance) const;
+    /// Fills _panelAtBucket once the panels are laid.
+    void IndexPanels();
     [[nodiscard]] double PanelEndDistance(std::size_t index) const;
     /// Parameter at `distance`, which lies on the panel.
     [[nodiscard]] double SolveOnPanel(std::size_t index, double distance) const;
 
     std::vector<CubicBezier> _segments;
     std::vector<Panel> _panels;  // sorted by startDistance
+    // The chain cut into equal buckets, about one a panel: the panel at each bucket's start. A
+    // lookup starts there and steps to its panel, instead of a binary search over every panel.
+    std::vector<std::uint32_t> _panelAtBucket;
+    double _bucketsPerUnit = 0.0;
     double _length = 0.0;
 };
 

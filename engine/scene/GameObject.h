@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ExactComponent.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -40,11 +41,12 @@ public:
         return added;
     }
 
-    /// The first component of type T in attachment order, or nullptr.
+    /// The first component of type T in attachment order, or nullptr. T may be a base class or
+    /// an interface; asking for a final class costs no dynamic_cast (see ExactComponent.h).
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) return match;
+            if (T* match = ComponentAs<T>(component.get())) return match;
         }
         return nullptr;
     }
@@ -52,7 +54,7 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& component : _components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
+            if (T* match = ComponentAs<T>(component.get())) out.push_back(match);
         }
     }
 

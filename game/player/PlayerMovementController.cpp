@@ -10,6 +10,7 @@
 #include "engine/math/Interpolation.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Transform.h"
+#include "game/common/UprightOnRoad.h"
 #include "game/flow/GameEvents.h"
 #include "game/flow/Level.h"
 #include "game/player/GameScreen.h"
@@ -26,13 +27,6 @@ namespace {
 constexpr float kFollowHintDelaySeconds = 5.0f;
 /// A gear counts as used up this close below its scaled top speed (units per second).
 constexpr float kGearShiftMargin = 0.1f;
-
-/// The road path's rotation looks along the road with its up axis across it: this turn stands
-/// the car upright.
-const engine::Quaternion& UprightOnRoad() {
-    static const engine::Quaternion upright = engine::Euler(0.0f, 0.0f, 90.0f);
-    return upright;
-}
 
 }  // namespace
 

@@ -6,7 +6,9 @@
 #include "engine/math/Interpolation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/ExactComponent.h"
 #include "engine/scene/Scene.h"
+#include "game/common/UprightOnRoad.h"
 #include "game/common/VectorExtentions.h"
 #include "game/flow/Level.h"
 #include "game/traffic/CollisionDetector.h"
@@ -29,7 +31,7 @@ constexpr std::size_t kExplosionsAtOnce = 4;
 TrafficCarCollider* FindVolume(const engine::GameObject& object, TrafficCarColliderType kind) {
     if (!object.ActiveInHierarchy()) return nullptr;
     for (const auto& component : object.Components()) {
-        auto* volume = dynamic_cast<TrafficCarCollider*>(component.get());
+        auto* volume = engine::ExactComponent<TrafficCarCollider>(component.get());
         if (volume && volume->TrafficCarColliderType() == kind) return volume;
     }
     for (const engine::Transform* child : object.GetTransform().Children()) {
@@ -135,10 +137,8 @@ void TrafficCar::PlaceOnRoad() {
     const bezier::RoadSample sample = _roadPath->SampleAtDistance(_travelledDistance);
     const bool isSafeLane = _speed > 0.0f;
     const float side = isSafeLane ? 1.0f : -1.0f;
-    // The path's rotation has its up axis on the road normal: stand the car upright, turned
-    // round when it comes towards the player.
-    const engine::Quaternion upright =
-        isSafeLane ? engine::Euler(0.0f, 0.0f, 90.0f) : engine::Euler(0.0f, 180.0f, 270.0f);
+    // Oncoming cars come towards the player.
+    const engine::Quaternion& upright = isSafeLane ? UprightOnRoad() : UprightAgainstTheRoad();
     GetTransform().SetPositionAndRotation(sample.point + sample.normal * (side * _roadWidth) * 0.5f,
                                           sample.rotation * upright);
 }

@@ -28,7 +28,7 @@ class CollisionDetector;
 class Level;
 class TrafficCarInfo;
 
-class TrafficCar : public engine::Component {
+class TrafficCar final : public engine::Component {
     template <class, class> friend struct engine::Authoring;
 
 public:

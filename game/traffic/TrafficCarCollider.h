@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 #include "game/traffic/TrafficCarColliderType.h"
 
-class TrafficCarCollider : public engine::Component {
+class TrafficCarCollider final : public engine::Component {
     template <class, class> friend struct engine::Authoring;
 
 public:

@@ -21,18 +21,17 @@ void TrafficController::AddCreatedTraffic(TrafficCar& trafficCar) { _createdTraf
 void TrafficController::ReserveCreatedTraffic(std::size_t count) { _createdTraffic.reserve(_createdTraffic.size() + count); }
 
 void TrafficController::RetireTrafficOutOfPlay(float playerDistance) {
-    std::erase_if(_createdTraffic, [](const engine::Ref<TrafficCar>& trafficCar) { return !trafficCar; });
     // Oncoming cars drive towards the road's start: past the player and past every car the
     // player knocked away (whose chain reaction still blows up what runs into it), they meet
-    // nothing any more.
+    // nothing any more. One pass drops the cars that are gone and finds the last meeting.
     float lastMeeting = playerDistance;
+    std::erase_if(_createdTraffic, [&lastMeeting](const engine::Ref<TrafficCar>& trafficCar) {
+        if (!trafficCar) return true;
+        if (trafficCar->WasHitByPlayer()) lastMeeting = std::min(lastMeeting, trafficCar->TravelledDistance());
+        return false;
+    });
+    // Every car left is alive: a destroyed one goes at the end of the frame.
     for (const engine::Ref<TrafficCar>& trafficCar : _createdTraffic) {
-        if (trafficCar && trafficCar->WasHitByPlayer()) {
-            lastMeeting = std::min(lastMeeting, trafficCar->TravelledDistance());
-        }
-    }
-    for (const engine::Ref<TrafficCar>& trafficCar : _createdTraffic) {
-        if (!trafficCar) continue;
         if (trafficCar->HasLeftRoad() || trafficCar->IsOncomingBehind(lastMeeting - kOutOfPlayMargin)) {
             GetScene().Destroy(&trafficCar->GetGameObject());
         }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "engine/backend/ExactComponent.h"
+#include "engine/scene/ExactComponent.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/MuteSetting.h"
@@ -84,9 +84,9 @@ void AudioOutput::FollowStoredChoice(const Scene& scene) {
 
 void AudioOutput::Collect(GameObject& object) {
     for (const auto& component : object.Components()) {
-        if (auto* source = backend::ExactComponent<AudioSource>(component.get())) {
+        if (auto* source = ExactComponent<AudioSource>(component.get())) {
             if (source->IsPlaying()) _playing.push_back(source);
-        } else if (const auto* camera = backend::ExactComponent<Camera>(component.get())) {
+        } else if (const auto* camera = ExactComponent<Camera>(component.get())) {
             // The camera drawn last is the one the player looks through.
             if (camera->IsActiveAndEnabled() && (!_listener || camera->Depth() > _listener->Depth())) _listener = camera;
         }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "engine/backend/ExactComponent.h"
+#include "engine/scene/ExactComponent.h"
 #include "engine/backend/gles/SceneDrawList.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/physics/BoxCollider.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/backend/ExactComponent.h"
+#include "engine/scene/ExactComponent.h"
 #include "engine/media/Camera.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/media/ParticleSystem.h"
