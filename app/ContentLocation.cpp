@@ -1,5 +1,6 @@
 #include "app/ContentLocation.h"
 
+#include "app/PlacesLookedIn.h"
 #include "app/RunFailure.h"
 
 namespace app {
@@ -34,11 +35,8 @@ std::filesystem::path ResolveContentDirectory(const std::optional<std::string>& 
     }
     const std::filesystem::path executableDirectory = ExecutableDirectory();
     if (std::optional<std::filesystem::path> found = FindContent(executableDirectory)) return *found;
-    std::string looked;
-    for (const std::filesystem::path& candidate : ContentCandidates(executableDirectory)) {
-        looked += (looked.empty() ? "'" : " nor '") + candidate.string() + "'";
-    }
-    throw RunFailure{ExitCode::BadInput, "the game's content directory is missing: it is in neither " + looked +
+    throw RunFailure{ExitCode::BadInput, "the game's content directory is missing: it is in neither " +
+                                             NeitherNor(ContentCandidates(executableDirectory)) +
                                              "; reinstall the game or pass --content DIR"};
 }
 

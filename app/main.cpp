@@ -15,10 +15,18 @@
 #include "app/commands/SoakCommand.h"
 #endif
 #ifdef PL_WITH_WINDOW
-#include "app/window/WindowedRunner.h"
+#include "app/ContentLocation.h"
+#include "app/WindowModule.h"
 #endif
 
 namespace {
+
+#ifdef PL_WITH_WINDOW
+app::ExitCode PlayInWindow(const app::WindowedOptions& options, std::ostream& out, std::ostream& errors) {
+    const auto candidates = app::WindowModuleCandidates(app::ExecutableDirectory(), PL_INSTALLED_WINDOW_MODULE_DIR);
+    return app::RunWindowModule(candidates, options, out, errors);
+}
+#endif
 
 int CommandLineError(const CLI::App& cli, const CLI::ParseError& error) {
     // Help goes to standard output with 0; every other parse error is a usage error.
@@ -32,7 +40,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Passing Lane: drive a two-lane road, hold to overtake, let go to return.", "passing-lane"};
     app::PlayCommand play(cli);
 #ifdef PL_WITH_WINDOW
-    play.SetWindowedRun(&app::RunWindowed);
+    play.SetWindowedRun(&PlayInWindow);
 #endif
     app::CheckContentCommand checkContent(cli);
 #ifdef PL_WITH_TOOLS

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -54,9 +55,10 @@ std::string Tenths(float value) {
 // Cross-sections lie across the path, so on the inside of a bend tighter than the road's
 // half-width neighbouring ones cross and the surface folds over itself.
 void RejectFoldingBends(const RoadPath& path, const RoadMeshSettings& settings) {
-    const RoadBend& bend = path.TightestBend();
     const float halfWidth = RoadHalfWidth(settings);
-    if (!(bend.radius < halfWidth)) return;
+    const std::optional<RoadBend> folding = path.BendTighterThan(halfWidth);
+    if (!folding) return;
+    const RoadBend& bend = *folding;
     throw std::invalid_argument("RoadMesh: the road bends with a radius of " + Tenths(bend.radius) + " at " +
                                 Tenths(bend.distance) + " units along it (between anchors " +
                                 std::to_string(bend.segment) + " and " + std::to_string(bend.segment + 1) +

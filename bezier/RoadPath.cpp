@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bezier/PathSegments.h"
+#include "bezier/SegmentBounds.h"
 
 namespace bezier {
 
@@ -22,6 +26,17 @@ constexpr double kDriveabilitySpacing = 0.5;
 constexpr int kSteepestGradeDegrees = 60;
 // Relative slack of the quick bound on a bend's radius over the rounding of its arithmetic.
 constexpr double kBoundMargin = 1e-9;
+// How far apart neighbouring samples may lie beyond the spacing (relatively), from where the
+// walk places them, and the relative slack a proven radius keeps below what the bounds give.
+constexpr double kSpacingSlack = 1e-5;
+constexpr double kProofMargin = 1e-6;
+// Proofs stop at a thousand kilometres: on a road that nearly straight the rounding of the
+// measurement itself, not the curve, sets the radius measured, and no road is that wide.
+constexpr double kLargestProvenRadius = 1e6;
+
+constexpr double kHalfTurn = 0.5 * std::numbers::pi;
+
+double SteepestGrade() { return glm::radians(static_cast<double>(kSteepestGradeDegrees)); }
 
 std::string Rounded(double value) {
     std::ostringstream text;
@@ -36,25 +51,82 @@ glm::dvec3 RightOf(const glm::dvec3& direction) { return {direction.z, 0.0, -dir
 // In double, so that a direction close to vertical still gives a unit normal.
 Vector3 NormalOf(const glm::dvec3& direction) { return Vector3(glm::normalize(RightOf(direction))); }
 
-}  // namespace
-
-RoadPath::RoadPath(const RoadPathDescription& description) : _spline(BuildPathSegments(description)) {
-    ScanStretches();
+// A radius no bend measured between neighbouring samples can be tighter than, or 0 when the
+// segments' bounds do not show that every sample passes the checks. The samples lie a spacing
+// apart along the path; between two of them the heading of the top view turns through at most
+// the curvature bound times the ground covered, plus the kink at an anchor between them (one at
+// most, while every segment is longer than the spacing). A turn that stays below a quarter turn
+// passes the check for turning back, and a stretch that turns through at most `turn` over
+// `ground` has a chord of at least ground * cos(turn / 2).
+double ProvenBendRadius(const std::vector<CubicBezier>& segments) {
+    double curvature = 0.0;
+    double kink = 0.0;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const CubicBezier& segment = segments[i];
+        const SegmentBounds bounds = BoundSegment(segment, std::sin(SteepestGrade()));
+        if (!bounds.withinClimb) return 0.0;
+        curvature = std::max(curvature, bounds.topViewCurvature);
+        const double chord = glm::distance(segment.p0, segment.p3);
+        if (segments.size() > 1 && chord <= kDriveabilitySpacing * (1.0 + kSpacingSlack)) return 0.0;
+        if (i > 0) {
+            const CubicBezier& before = segments[i - 1];
+            kink = std::max(kink, TopViewAngle(before.p3 - before.p2, segment.p1 - segment.p0));
+        }
+    }
+    const double turn = curvature * kDriveabilitySpacing * (1.0 + kSpacingSlack) + kink;
+    if (!(turn < kHalfTurn * (1.0 - kProofMargin))) return 0.0;
+    // Each sample climbs at most the steepest grade, so neighbours a spacing apart cover at
+    // least this much ground; a kinked stretch bends tightest when it is shortest.
+    const double leastGround = kDriveabilitySpacing * (1.0 - kSpacingSlack) * std::cos(SteepestGrade());
+    return std::min(kLargestProvenRadius,
+                    leastGround * std::cos(0.5 * turn) / (curvature * leastGround + kink) * (1.0 - kProofMargin));
 }
 
-void RoadPath::ScanStretches() {
-    const double steepestClimb = std::sin(glm::radians(static_cast<double>(kSteepestGradeDegrees)));
+// Keeps the bend between two neighbouring samples if it is tighter than `tightest`.
+bool MeasureBend(const glm::dvec3& fromRight, const glm::dvec3& toRight, const glm::dvec3& from, const glm::dvec3& to,
+                 double distance, RoadBend& tightest) {
+    // The angle the heading turns through, and the ground it covers seen from above.
+    const double sine = fromRight.x * toRight.z - fromRight.z * toRight.x;
+    const double cosine = glm::dot(fromRight, toRight);
+    const double chord = glm::length(glm::dvec2(to.x - from.x, to.z - from.z));
+    // The turn is at most |sine| / cosine (atan x <= x), so chord * cosine / |sine| is a lower
+    // bound of the radius: most of a road is far gentler than its tightest bend so far and needs
+    // no arc tangent. The margin covers rounding, so exactly the same bends are kept.
+    if (cosine > 0.0 && chord * cosine >= std::abs(sine) * tightest.radius * (1.0 + kBoundMargin)) return false;
+    const double turn = std::abs(std::atan2(sine, cosine));
+    if (turn <= 0.0) return false;
+    const double radius = chord / turn;
+    if (radius >= tightest.radius) return false;
+    tightest.radius = static_cast<float>(radius);
+    tightest.distance = static_cast<float>(distance);
+    return true;
+}
+
+}  // namespace
+
+RoadPath::RoadPath(const RoadPathDescription& description) : RoadPath(BuildPathSegments(description)) {}
+
+RoadPath::RoadPath(std::vector<CubicBezier> segments)
+    : _provenBendRadius(ProvenBendRadius(segments)), _spline(std::move(segments)) {
+    if (!(_provenBendRadius > 0.0)) ScanStretches();
+}
+
+template <class Visit>
+void RoadPath::VisitSamples(Visit&& visit) const {
     const double length = _spline.Length();
-    const int checks = static_cast<int>(std::ceil(length / kDriveabilitySpacing));
-    glm::dvec3 previousRight(0.0);
-    glm::dvec3 previousPoint(0.0);
-    double previousDistance = 0.0;
+    const int samples = static_cast<int>(std::ceil(length / kDriveabilitySpacing));
     ArcLengthSpline::Walk walk(_spline);
-    for (int i = 0; i <= checks; ++i) {
+    for (int i = 0; i <= samples; ++i) {
         const double distance = std::min(length, i * kDriveabilitySpacing);
         const SplineLocation at = walk.Next(distance);
-        const glm::dvec3 direction = _spline.Direction(at);
-        const glm::dvec3 point = _spline.Position(at);
+        visit(distance, at, _spline.Direction(at), _spline.Position(at));
+    }
+}
+
+void RoadPath::ScanStretches() const {
+    const double steepestClimb = std::sin(SteepestGrade());
+    glm::dvec3 previousRight(0.0);
+    VisitSamples([&](double distance, SplineLocation at, const glm::dvec3& direction, const glm::dvec3&) {
         const auto where = [&] {
             return Rounded(distance) + " units along it (between anchors " + std::to_string(at.segment) + " and " +
                    std::to_string(at.segment + 1) + ")";
@@ -70,30 +142,37 @@ void RoadPath::ScanStretches() {
             throw std::invalid_argument("RoadPath: the path turns back on itself " + where() +
                                         "; move the handles there so that they do not cross");
         }
-        if (i > 0) MeasureBend(previousRight, right, previousPoint, point, 0.5 * (previousDistance + distance));
+        previousRight = right;
+    });
+}
+
+RoadBend RoadPath::TightestBend() const {
+    RoadBend tightest;
+    double tightestDistance = 0.0;
+    bool first = true;
+    glm::dvec3 previousRight(0.0);
+    glm::dvec3 previousPoint(0.0);
+    double previousDistance = 0.0;
+    VisitSamples([&](double distance, SplineLocation, const glm::dvec3& direction, const glm::dvec3& point) {
+        const glm::dvec3 right = glm::normalize(RightOf(direction));
+        const double middle = 0.5 * (previousDistance + distance);
+        if (!first && MeasureBend(previousRight, right, previousPoint, point, middle, tightest)) {
+            tightestDistance = middle;
+        }
+        first = false;
         previousRight = right;
         previousPoint = point;
         previousDistance = distance;
-    }
+    });
+    tightest.segment = _spline.Locate(tightestDistance).segment;
+    return tightest;
 }
 
-void RoadPath::MeasureBend(const glm::dvec3& fromRight, const glm::dvec3& toRight, const glm::dvec3& from,
-                           const glm::dvec3& to, double distance) {
-    // The angle the heading turns through, and the ground it covers seen from above.
-    const double sine = fromRight.x * toRight.z - fromRight.z * toRight.x;
-    const double cosine = glm::dot(fromRight, toRight);
-    const double chord = glm::length(glm::dvec2(to.x - from.x, to.z - from.z));
-    // The turn is at most |sine| / cosine (atan x <= x), so chord * cosine / |sine| is a lower
-    // bound of the radius: most of a road is far gentler than its tightest bend so far and needs
-    // no arc tangent. The margin covers rounding, so exactly the same bends are kept.
-    if (cosine > 0.0 && chord * cosine >= std::abs(sine) * _tightestBend.radius * (1.0 + kBoundMargin)) return;
-    const double turn = std::abs(std::atan2(sine, cosine));
-    if (turn <= 0.0) return;
-    const double radius = chord / turn;
-    if (radius >= _tightestBend.radius) return;
-    _tightestBend.radius = static_cast<float>(radius);
-    _tightestBend.distance = static_cast<float>(distance);
-    _tightestBend.segment = _spline.Locate(distance).segment;
+std::optional<RoadBend> RoadPath::BendTighterThan(float radius) const {
+    if (radius <= _provenBendRadius) return std::nullopt;
+    const RoadBend tightest = TightestBend();
+    if (tightest.radius < radius) return tightest;
+    return std::nullopt;
 }
 
 SplineLocation RoadPath::Locate(float distance) const {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "bezier/ArcLengthSpline.h"
 #include "bezier/RoadPathDescription.h"
@@ -56,21 +58,29 @@ public:
     [[nodiscard]] engine::Quaternion GetRotationAtDistance(float distance) const;
     /// Point, direction, normal and rotation at once, for the price of one lookup.
     [[nodiscard]] RoadSample SampleAtDistance(float distance) const;
-    /// Measured every half unit along the path.
-    [[nodiscard]] const RoadBend& TightestBend() const { return _tightestBend; }
+    /// Measured between samples every half unit along the path: a walk of the whole path on
+    /// every call.
+    [[nodiscard]] RoadBend TightestBend() const;
+    /// The tightest bend when it is tighter than `radius`, otherwise nothing; usually answered
+    /// from a bound on the path's curvature without measuring it.
+    [[nodiscard]] std::optional<RoadBend> BendTighterThan(float radius) const;
     /// The stretch `distance` units along the path lies between anchors this and this + 1.
     [[nodiscard]] std::uint32_t SegmentAtDistance(float distance) const { return Locate(distance).segment; }
 
 private:
-    [[nodiscard]] SplineLocation Locate(float distance) const;
-    /// Throws for a stretch no car can drive; measures the tightest bend on the way.
-    void ScanStretches();
-    /// Keeps the bend between two neighbouring samples if it is the tightest so far.
-    void MeasureBend(const glm::dvec3& fromRight, const glm::dvec3& toRight, const glm::dvec3& from,
-                     const glm::dvec3& to, double distance);
+    explicit RoadPath(std::vector<CubicBezier> segments);
 
+    [[nodiscard]] SplineLocation Locate(float distance) const;
+    /// Calls `visit(distance, location, direction, point)` every half unit along the path.
+    template <class Visit>
+    void VisitSamples(Visit&& visit) const;
+    /// Throws for a stretch no car can drive, found at the samples.
+    void ScanStretches() const;
+
+    // No bend measured between the samples is tighter than this; 0 when the bounds did not show
+    // the path driveable and the samples were checked instead.
+    double _provenBendRadius;
     ArcLengthSpline _spline;
-    RoadBend _tightestBend;
 };
 
 }  // namespace bezier

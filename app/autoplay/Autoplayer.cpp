@@ -4,6 +4,7 @@
 
 #include "app/GameSession.h"
 #include "app/ScriptPointer.h"
+#include "app/autoplay/ButtonNames.h"
 #include "game/flow/GameController.h"
 #include "game/player/GameScreen.h"
 #include "game/player/PlayerCar.h"
@@ -24,9 +25,6 @@ constexpr float kVideoPatienceSeconds = 2.0f;
 /// How often a misjudging player's sense of time changes (seconds).
 constexpr float kJudgementSeconds = 1.0f;
 
-constexpr std::string_view kTapToStartButton = "TapToStartButton";
-constexpr std::string_view kClaimButton = "ClaimButton";
-constexpr std::string_view kVideoClaimButton = "AdsClaimButton";
 /// The ad's countdown while its reward is still to come.
 constexpr std::string_view kRewardPendingPrefix = "Reward in";
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/autoplay/ButtonNames.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -15,12 +16,9 @@
 namespace app::autoplay {
 namespace {
 
-constexpr std::string_view kTapToStartButton = "TapToStartButton";
 constexpr std::string_view kMoneyLabel = "MoneyValue";
 constexpr std::string_view kUpgradeButtonSuffix = "UpgradeButton";
 constexpr std::string_view kPriceLabel = "Price";
-constexpr std::string_view kClaimButton = "ClaimButton";
-constexpr std::string_view kVideoClaimButton = "AdsClaimButton";
 constexpr std::string_view kAdCountdownLabel = "AdCountdown";
 constexpr std::string_view kTutorialImage = "TutorialImage";
 constexpr std::string_view kTutorialMessage = "Message";

@@ -1,10 +1,11 @@
 #include "engine/content/ContentDocument.h"
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <system_error>
 
 #include "engine/content/JsonNesting.h"
+#include "engine/content/WellFormedJson.h"
 
 namespace engine {
 
@@ -49,6 +50,10 @@ std::string UnreadableFileMessage(const std::filesystem::path& path) {
 }  // namespace
 
 std::optional<ContentDocument> ParseJson(std::string file, std::string_view text, ContentReport& report) {
+    if (std::optional<nlohmann::json> root = ReadWellFormedJson(text, kMaxJsonNesting)) {
+        return ContentDocument(std::move(file), std::move(*root));
+    }
+    // Malformed, nested too deeply, or unusual: the general parser says what is wrong and where.
     try {
         // Parsed first: if it throws, the file name is still there for the report.
         nlohmann::json root = nlohmann::json::parse(text);
@@ -80,8 +85,9 @@ std::optional<ContentDocument> LoadJsonFile(const std::filesystem::path& path, C
         report.Add({.file = path.string(), .message = UnreadableFileMessage(path)});
         return std::nullopt;
     }
-    const std::string text(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>{});
-    return ParseJson(path.string(), text, report);
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    return ParseJson(path.string(), std::move(contents).str(), report);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -21,22 +22,32 @@ constexpr std::string_view kCurveShape =
 constexpr std::string_view kKeyShape = R"(a [time, value] pair or a key {"t": time, "v": value})";
 constexpr std::size_t kLongestQuotedString = 40;
 
-/// Appends one reference token, escaped as JSON Pointer requires.
+/// Appends one reference token, escaped as JSON Pointer requires; one allocation for the path.
 std::string ChildPath(const std::string& parent, std::string_view key) {
-    std::string path = parent + '/';
-    for (const char c : key) {
-        if (c == '~') {
-            path += "~0";
-        } else if (c == '/') {
-            path += "~1";
-        } else {
-            path += c;
-        }
+    std::string path;
+    path.reserve(parent.size() + 1 + key.size());
+    path += parent;
+    path += '/';
+    for (std::size_t from = 0; from < key.size();) {
+        const std::size_t special = std::min(key.find_first_of("~/", from), key.size());
+        path.append(key, from, special - from);
+        if (special == key.size()) break;
+        path += key[special] == '~' ? "~0" : "~1";
+        from = special + 1;
     }
     return path;
 }
 
-std::string ChildPath(const std::string& parent, std::size_t index) { return parent + '/' + std::to_string(index); }
+std::string ChildPath(const std::string& parent, std::size_t index) {
+    char digits[std::numeric_limits<std::size_t>::digits10 + 1];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
+    std::string path;
+    path.reserve(parent.size() + 1 + static_cast<std::size_t>(written - digits));
+    path += parent;
+    path += '/';
+    path.append(digits, written);
+    return path;
+}
 
 std::string Quoted(std::string text) {
     if (text.size() > kLongestQuotedString) {

@@ -34,7 +34,7 @@ void KinematicAwareWorld::saveKinematicState(btScalar timeStep) {
 
 btDefaultCollisionConstructionInfo DynamicsWorld::GamePools() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
     info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }

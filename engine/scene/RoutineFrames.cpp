@@ -10,9 +10,10 @@ namespace {
 constexpr std::size_t kSizeClass = 256;
 constexpr std::size_t kSizeClasses = 16;  // frames up to 4 KB are kept; larger ones are not
 /// The classes that start with spare frames, so that the first routines of a size met only
-/// during play find one (most of the game's routines are under 1 KB).
+/// during play find one (most of the game's routines are under 1 KB). A drive has up to five
+/// of the smallest alive at once and a soak six; with four spares the fifth allocated mid-drive.
 constexpr std::size_t kStockedClasses = 4;
-constexpr int kStockedFrames = 4;
+constexpr int kStockedFrames = 8;
 
 /// A freed frame holds the link to the next freed frame of its class.
 struct FreeFrame {

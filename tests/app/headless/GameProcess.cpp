@@ -34,6 +34,11 @@ std::vector<std::string> ChangedEnvironment(const std::vector<EnvironmentChange>
 
 GameOutput RunGame(const std::vector<std::string>& arguments, const std::filesystem::path& scratch,
                    const std::vector<EnvironmentChange>& changes) {
+    return RunProgram(PL_GAME_EXECUTABLE, arguments, scratch, changes);
+}
+
+GameOutput RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& scratch, const std::vector<EnvironmentChange>& changes) {
     std::vector<std::string> environment = ChangedEnvironment(changes);
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
@@ -41,7 +46,7 @@ GameOutput RunGame(const std::vector<std::string>& arguments, const std::filesys
 
     const std::string outFile = (scratch / "stdout.txt").string();
     const std::string errorFile = (scratch / "stderr.txt").string();
-    const std::string executable = PL_GAME_EXECUTABLE;
+    const std::string executable = program.string();
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(executable.c_str()));

@@ -20,8 +20,11 @@ struct EnvironmentChange {
     std::optional<std::string> value;
 };
 
-/// Runs the game with `arguments` and waits for it; output is captured through files in `scratch`.
-/// The child has this process's environment with `changes` applied.
+/// Runs `program` with `arguments` and waits for it; output is captured through files in
+/// `scratch`. The child has this process's environment with `changes` applied.
+GameOutput RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& scratch, const std::vector<EnvironmentChange>& changes = {});
+/// The same for the built game.
 GameOutput RunGame(const std::vector<std::string>& arguments, const std::filesystem::path& scratch,
                    const std::vector<EnvironmentChange>& changes = {});
 
