@@ -5,6 +5,7 @@
 
 #include "engine/physics/BoxOverlap.h"
 #include "engine/physics/BulletBody.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderPose.h"
 #include "engine/physics/ColliderState.h"
@@ -19,6 +20,8 @@ namespace {
 /// car has eight), that a drive of the shipped levels stays within.
 constexpr std::size_t kGroupsRoom = 128;
 constexpr std::size_t kMembersRoom = 8;
+/// Transforms between a collider and its body's object (a traffic car's volumes sit two below).
+constexpr std::size_t kChainRoom = 2;
 
 /// Bounds placed about a frame's pose and the members' boxes posed from their own transforms differ
 /// by rounding, so the placed bounds are widened by this share of their distance from the origin
@@ -36,9 +39,12 @@ const btBoxShape& BoxOf(const ColliderState& state) {
     return static_cast<const btBoxShape&>(state.shape);
 }
 
-bool Penetrates(const ColliderState& a, const ColliderState& b) {
-    return BoxesOverlap(BoxOf(a).getHalfExtentsWithMargin(), a.worldPose, BoxOf(b).getHalfExtentsWithMargin(),
-                        b.worldPose);
+btVector3 HalfExtentsWithMargin(const OverlapMember& member) {
+    return member.boxHalfExtents + btVector3(member.boxMargin, member.boxMargin, member.boxMargin);
+}
+
+bool Penetrates(const OverlapMember& a, const OverlapMember& b) {
+    return BoxesOverlap(HalfExtentsWithMargin(a), a.worldPose, HalfExtentsWithMargin(b), b.worldPose);
 }
 
 /// Places a box given in a frame's axes (centre about its origin, half extents) in the world about
@@ -162,7 +168,10 @@ void OverlapWorld::FitIntoFrame(SweepEntry& entry) {
     const btTransform toFrame = ObjectWorldPose(frame).inverse();
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
-    for (OverlapMember& member : entry.group->members) {
+    OverlapGroup& group = *entry.group;
+    group.chain.clear();
+    for (OverlapMember& member : group.members) {
+        FitPoseSource(group, member, frame);
         ColliderState& state = *member.state;
         PoseForOverlaps(state);
         btVector3 memberLow;
@@ -175,6 +184,31 @@ void OverlapWorld::FitIntoFrame(SweepEntry& entry) {
     }
     entry.frameCenter = (low + high) * btScalar(0.5);
     entry.frameHalfExtents = (high - low) * btScalar(0.5);
+}
+
+void OverlapWorld::FitPoseSource(OverlapGroup& group, OverlapMember& member, const Transform& frame) {
+    const ColliderState& state = *member.state;
+    member.center = state.center;
+    member.boxHalfExtents = BoxOf(state).getHalfExtentsWithoutMargin();
+    member.boxMargin = BoxOf(state).getMargin();
+    member.posedSweep = 0;
+    member.chainStart = static_cast<std::uint16_t>(group.chain.size());
+    const Transform* at = &state.transform;
+    for (; at && at != &frame; at = at->Parent()) group.chain.push_back(at->Local());
+    assert(at && "a collider's frame must be its own transform or an ancestor's");
+    member.chainLength = static_cast<std::uint16_t>(group.chain.size() - member.chainStart);
+    std::reverse(group.chain.begin() + member.chainStart, group.chain.end());
+}
+
+void OverlapWorld::Pose(const OverlapGroup& group, OverlapMember& member) const {
+    if (member.posedSweep == _sweeps) return;
+    member.posedSweep = _sweeps;
+    Transform::WorldPose pose = group.framePose;
+    const auto first = group.chain.begin() + member.chainStart;
+    for (auto link = first; link != first + member.chainLength; ++link) pose = Transform::ChildPose(pose, *link);
+    member.worldPose = ToBullet(pose.Place(member.center), pose.rotation);
+    // As the box shape bounds itself.
+    btTransformAabb(member.boxHalfExtents, member.boxMargin, member.worldPose, member.aabbMin, member.aabbMax);
 }
 
 void OverlapWorld::PlaceBounds() {
@@ -197,6 +231,7 @@ void OverlapWorld::PlaceMembers(const SweepEntry& entry) {
     OverlapGroup& group = *entry.group;
     if (group.placedSweep == _sweeps) return;
     group.placedSweep = _sweeps;
+    group.framePose = entry.frame->World();
     const btMatrix3x3 turn = entry.framePose.getBasis().absolute();
     for (OverlapMember& member : group.members) {
         PlaceBox(entry.framePose, turn, member.frameCenter, member.frameHalfExtents, entry.room, member.min,
@@ -248,20 +283,20 @@ void OverlapWorld::CollectOverlaps(PairSet& out) {
     }
 }
 
-void OverlapWorld::CollectOverlaps(const OverlapGroup& a, const OverlapGroup& b, PairSet& out) {
-    for (const OverlapMember& first : a.members) {
-        for (const OverlapMember& second : b.members) {
+void OverlapWorld::CollectOverlaps(OverlapGroup& a, OverlapGroup& b, PairSet& out) const {
+    for (OverlapMember& first : a.members) {
+        for (OverlapMember& second : b.members) {
             if (!first.trigger && !second.trigger) continue;
             if ((first.meetsLayers & second.layerBit) == 0) continue;
             if (!BoundsOverlap(first.min, first.max, second.min, second.max)) continue;
             // Only now are the two posed where their transforms are, for the exact answer.
+            Pose(a, first);
+            Pose(b, second);
+            if (!BoundsOverlap(first.aabbMin, first.aabbMax, second.aabbMin, second.aabbMax)) continue;
+            // Always the same way round, whichever group the sweep meets first.
             ColliderState& one = *first.state;
             ColliderState& other = *second.state;
-            PoseForOverlaps(one);
-            PoseForOverlaps(other);
-            if (!BoundsOverlap(one.aabbMin, one.aabbMax, other.aabbMin, other.aabbMax)) continue;
-            // Always the same way round, whichever group the sweep meets first.
-            const bool overlap = one.id < other.id ? Penetrates(one, other) : Penetrates(other, one);
+            const bool overlap = one.id < other.id ? Penetrates(first, second) : Penetrates(second, first);
             if (overlap) out.Add(ColliderPair::Of(one, other));
         }
     }
@@ -274,6 +309,7 @@ void OverlapWorld::Reserve(std::size_t groups, std::size_t membersPerGroup) {
     while (_groups.size() < groups) {
         OverlapGroup& group = *_groups.emplace_back(std::make_unique<OverlapGroup>());
         group.members.reserve(membersPerGroup);
+        group.chain.reserve(membersPerGroup * kChainRoom);
         _freeGroups.push_back(&group);
     }
 }

@@ -20,16 +20,19 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/math/Math.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
 class BulletBody;
 class LayerMatrix;
 class PairSet;
-class Transform;
 struct ColliderState;
 
 /// A collider as its group keeps it: what the sweep's pair tests read, without its transform.
+/// Besides its bounds about the frame, it holds what its exact pose is built from (the local
+/// values of the transforms from the frame down to its own, as fitted), so that posing it reads
+/// the group's memory instead of the collider's own records.
 struct OverlapMember {
     ColliderState* state = nullptr;
     btVector3 frameCenter{0, 0, 0};       // its box in the frame's axes, about the frame's origin
@@ -39,10 +42,22 @@ struct OverlapMember {
     bool trigger = false;                  // the collider's trigger flag and layers as it joined
     std::uint32_t layerBit = 0;
     std::uint32_t meetsLayers = 0;
+    std::uint32_t posedSweep = 0;          // the sweep that last posed it
+    std::uint16_t chainStart = 0;          // its transforms below the frame in the group's chain
+    std::uint16_t chainLength = 0;
+    Vector3 center{0.0f};                  // the collider's centre, as fitted
+    btVector3 boxHalfExtents{0, 0, 0};     // its box without the margin, as fitted
+    btScalar boxMargin = 0;
+    btTransform worldPose = btTransform::getIdentity();  // as last posed, for the exact test
+    btVector3 aabbMin{0, 0, 0};            // bounds at worldPose
+    btVector3 aabbMax{0, 0, 0};
 };
 
 struct OverlapGroup {
     std::vector<OverlapMember> members;  // by creation id
+    /// The local values of each member's transforms below the frame, the nearest to it first.
+    std::vector<Transform::LocalPose> chain;
+    Transform::WorldPose framePose{};    // the frame's world pose when the members' bounds were placed
     BulletBody* body = nullptr;          // the members' body, or none for a lone collider
     std::size_t sweepIndex = 0;          // its entry in the sweep
     std::uint32_t placedSweep = 0;       // the sweep that last placed the members' bounds
@@ -106,7 +121,12 @@ private:
     /// Picks the axis of widest spread and restores the order along it.
     void SortSweep();
     void Swap(std::size_t a, std::size_t b);
-    static void CollectOverlaps(const OverlapGroup& a, const OverlapGroup& b, PairSet& out);
+    /// Copies what the member's exact pose is built from: its centre, box and the transforms
+    /// between it and the frame.
+    static void FitPoseSource(OverlapGroup& group, OverlapMember& member, const Transform& frame);
+    /// Where the member is now, by the same arithmetic as its transform's, once a sweep.
+    void Pose(const OverlapGroup& group, OverlapMember& member) const;
+    void CollectOverlaps(OverlapGroup& a, OverlapGroup& b, PairSet& out) const;
 
     const LayerMatrix& _layers;
     std::vector<std::unique_ptr<OverlapGroup>> _groups;  // in use and free

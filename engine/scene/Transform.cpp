@@ -35,21 +35,33 @@ void Transform::CountChangeAbove() {
     }
 }
 
-glm::mat3 Transform::LocalLinear() const {
-    glm::mat3 local = glm::mat3_cast(_localRotation);
-    for (int axis = 0; axis < 3; ++axis) local[axis] *= _localScale[axis];
-    return local;
+namespace {
+
+/// Rotation and scale of local values as a matrix.
+glm::mat3 LinearOf(const Transform::LocalPose& local) {
+    glm::mat3 linear = glm::mat3_cast(local.rotation);
+    for (int axis = 0; axis < 3; ++axis) linear[axis] *= local.scale[axis];
+    return linear;
+}
+
+/// Most objects below the root are only offset from their parents: they take the parent's linear part.
+bool IsOffsetOnly(const Transform::LocalPose& local) {
+    return local.rotation == IdentityRotation() && local.scale == Vectors::One;
+}
+
+}  // namespace
+
+Transform::WorldPose Transform::ChildPose(const WorldPose& parent, const LocalPose& local) {
+    return {parent.position + parent.linear * local.position, parent.rotation * local.rotation,
+            parent.scale * local.scale, IsOffsetOnly(local) ? parent.linear : parent.linear * LinearOf(local)};
 }
 
 void Transform::RefreshWorld(std::uint32_t changes) const {
-    // Most objects below the root are only offset from their parents: they take the parent's linear part.
-    const bool offsetOnly = _localRotation == IdentityRotation() && _localScale == Vectors::One;
+    const LocalPose local = Local();
     if (_parent) {
-        const WorldPose& parent = _parent->World();
-        _world = {parent.position + parent.linear * _localPosition, parent.rotation * _localRotation,
-                  parent.scale * _localScale, offsetOnly ? parent.linear : parent.linear * LocalLinear()};
+        _world = ChildPose(_parent->World(), local);
     } else {
-        _world = {_localPosition, _localRotation, _localScale, offsetOnly ? glm::mat3(1.0f) : LocalLinear()};
+        _world = {local.position, local.rotation, local.scale, IsOffsetOnly(local) ? glm::mat3(1.0f) : LinearOf(local)};
     }
     _worldBuiltAt = changes;
 }

@@ -19,6 +19,25 @@ namespace engine {
 
 class Transform final : public Component {
 public:
+    /// A transform's own values, relative to its parent.
+    struct LocalPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+    };
+    /// Where a transform is in the world, as its cache holds it.
+    struct WorldPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        glm::mat3 linear;  // local to world without the translation
+
+        [[nodiscard]] Vector3 Place(const Vector3& localPoint) const { return position + linear * localPoint; }
+    };
+    /// The world pose of a child with the given local values under a parent at `parent`, by the
+    /// same arithmetic as the cache: a copy of the locals down a chain gives the very same bits.
+    [[nodiscard]] static WorldPose ChildPose(const WorldPose& parent, const LocalPose& local);
+
     Transform() = default;
     ~Transform() override;
 
@@ -42,10 +61,7 @@ public:
     [[nodiscard]] Vector3 Up() const { return Rotation() * Vectors::Up; }
 
     [[nodiscard]] glm::mat4 LocalToWorldMatrix() const;
-    [[nodiscard]] Vector3 TransformPoint(const Vector3& localPoint) const {
-        const WorldPose& world = World();
-        return world.position + world.linear * localPoint;
-    }
+    [[nodiscard]] Vector3 TransformPoint(const Vector3& localPoint) const { return World().Place(localPoint); }
     [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& worldPoint) const;
     [[nodiscard]] Vector3 TransformDirection(const Vector3& localDirection) const { return Rotation() * localDirection; }
 
@@ -53,6 +69,13 @@ public:
     /// Re-parents; with `keepWorldPose` the object stays where it is in the world.
     /// A null parent moves the object to the top level.
     void SetParent(Transform* parent, bool keepWorldPose = true);
+    [[nodiscard]] LocalPose Local() const { return {_localPosition, _localRotation, _localScale}; }
+    [[nodiscard]] const WorldPose& World() const {
+        const std::uint32_t changes = WorldChanges();
+        if (changes != _worldBuiltAt) RefreshWorld(changes);
+        return _world;
+    }
+
     [[nodiscard]] const std::vector<Transform*>& Children() const { return _children; }
     [[nodiscard]] bool IsChildOf(const Transform& ancestor) const;
 
@@ -72,13 +95,6 @@ public:
     [[nodiscard]] std::uint32_t ChangesBelow() const { return _changesBelow; }
 
 private:
-    struct WorldPose {
-        Vector3 position;
-        Quaternion rotation;
-        Vector3 scale;
-        glm::mat3 linear;  // local to world without the translation
-    };
-
     template <class Value>
     void Change(Value& local, const Value& value) {
         // Bit for bit: -0 and 0 compare equal but may not compute the same downstream.
@@ -92,14 +108,7 @@ private:
     void ContinueChangesFrom(std::uint32_t before);
     /// Tells the nearest ancestor that counts the changes below it, unless this one counts its own.
     void CountChangeAbove();
-    [[nodiscard]] const WorldPose& World() const {
-        const std::uint32_t changes = WorldChanges();
-        if (changes != _worldBuiltAt) RefreshWorld(changes);
-        return _world;
-    }
     void RefreshWorld(std::uint32_t changes) const;
-    /// Rotation and scale of the locals as a matrix.
-    [[nodiscard]] glm::mat3 LocalLinear() const;
     void DetachFromParent();
 
     Vector3 _localPosition = Vectors::Zero;

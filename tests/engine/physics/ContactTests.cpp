@@ -162,6 +162,22 @@ INSTANTIATE_TEST_SUITE_P(
                        [](const Rig& rig) { rig.sensor.SetLocalPosition({3.0f, 0.0f, 0.0f}); }}),
     testing_support::CaseName{});
 
+TEST_F(PhysicsTest, BodysTriggerThatGrewReachesWhatItGrewInto) {
+    Box("post", {3.0f, 0.0f, 0.0f});
+    Rigidbody& carrier = Body("carrier", Vectors::Zero, true);
+    GameObject& arm = scene.CreateObject("arm", &carrier.GetTransform());
+    BoxCollider& sensor = Box("sensor", Vectors::Zero, Vectors::One, &arm.GetTransform());
+    sensor.SetTrigger(true);
+    StepFrames(2);
+    ASSERT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+
+    sensor.SetSize(Vector3(6.0f));
+    StepFrames(1);
+
+    EXPECT_TRUE(std::find(log.lines.begin(), log.lines.end(), "3 sensor enters post") != log.lines.end())
+        << ::testing::PrintToString(log.lines);
+}
+
 TEST_F(PhysicsTest, TurnedBodyCarriesItsCollidersAlong) {
     BoxCollider& post = Box("post", {3.0f, 0.0f, 0.0f});
     Rigidbody& carrier = Body("carrier", Vectors::Zero, true);

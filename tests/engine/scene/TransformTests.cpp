@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/scene/Scene.h"
 #include "support/NamedCases.h"
 
@@ -81,6 +83,32 @@ TEST(TransformChangesBelow, CountsUpToTheNearestCountingAncestorOnly) {
     outer.SetLocalPosition({0.0f, 0.0f, 1.0f});
     EXPECT_EQ(inner.ChangesBelow(), innerBefore + 1) << "a counting transform's own move is not below it";
     EXPECT_EQ(outer.ChangesBelow(), outerBefore);
+}
+
+TEST(TransformChildPose, ComposesTheSameBitsAsTheCacheDownAChain) {
+    // Turned, unevenly scaled and offset-only links, far from the origin where rounding shows.
+    Scene scene;
+    Transform& root = scene.CreateObject("root").GetTransform();
+    Transform& turned = scene.CreateObject("turned", &root).GetTransform();
+    Transform& offset = scene.CreateObject("offset", &turned).GetTransform();
+    Transform& leaf = scene.CreateObject("leaf", &offset).GetTransform();
+    root.SetLocalPosition({0.1f, 0.0f, 40000.3f});
+    root.SetLocalRotation(Euler(0.0f, 33.3f, 0.0f));
+    turned.SetLocalPosition({-0.7f, 0.2f, 1.9f});
+    turned.SetLocalRotation(Euler(3.0f, -71.0f, 0.5f));
+    turned.SetLocalScale({1.5f, 0.75f, 2.0f});
+    offset.SetLocalPosition({0.3f, -1.1f, 6.9f});
+    leaf.SetLocalPosition({-3.9f, 1.0f, 7.4f});
+    leaf.SetLocalRotation(Euler(0.0f, 180.0f, 0.0f));
+
+    Transform::WorldPose composed = root.World();
+    for (const Transform* link : {&turned, &offset, &leaf}) composed = Transform::ChildPose(composed, link->Local());
+    const Vector3 point{0.2f, 0.5f, -1.0f};
+    const Vector3 expected = leaf.TransformPoint(point);
+    const Vector3 placed = composed.Place(point);
+    const Quaternion rotation = leaf.Rotation();
+    EXPECT_EQ(std::memcmp(&placed, &expected, sizeof(Vector3)), 0);
+    EXPECT_EQ(std::memcmp(&composed.rotation, &rotation, sizeof(Quaternion)), 0);
 }
 
 }  // namespace
