@@ -9,6 +9,7 @@
 #include "engine/physics/ColliderPose.h"
 #include "engine/physics/ColliderState.h"
 #include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ void BulletBody::ResetMotion() {
     _body.~btRigidBody();
     ::new (static_cast<void*>(&_body)) btRigidBody(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, &_compound));
     _velocityBeforeStep.setZero();
+    _deferredSubsteps = 0;
     _needsRebuild = true;
 }
 
@@ -47,6 +49,7 @@ void BulletBody::RemoveSolid(ColliderState& state) {
 }
 
 void BulletBody::Rebuild(const Transform& objectTransform, const BodySettings& settings, const btVector3& gravity) {
+    Settle();  // the body keeps its velocity
     while (_compound.getNumChildShapes() > 0) _compound.removeChildShapeByIndex(_compound.getNumChildShapes() - 1);
     float totalVolume = 0.0f;
     for (ColliderState* solid : _solids) {
@@ -129,16 +132,33 @@ void BulletBody::BeginKinematicMove(const Transform& objectTransform) {
     _kinematicTo = CenterOfMassPose(objectTransform);
 }
 
-void BulletBody::MoveKinematic(int reached, int count) {
-    if (reached >= count) {
-        _body.setWorldTransform(_kinematicTo);
-        return;
-    }
+void BulletBody::MoveKinematic(int reached, int count) { _body.setWorldTransform(KinematicPoseAt(reached, count)); }
+
+btTransform BulletBody::KinematicPoseAt(int reached, int count) const {
+    if (reached >= count) return _kinematicTo;
     const btScalar t = static_cast<btScalar>(reached) / static_cast<btScalar>(count);
     btTransform pose;
     pose.setOrigin(_kinematicFrom.getOrigin().lerp(_kinematicTo.getOrigin(), t));
     pose.setRotation(_kinematicFrom.getRotation().slerp(_kinematicTo.getRotation(), t));
-    _body.setWorldTransform(pose);
+    return pose;
+}
+
+void BulletBody::DeferKinematicMove(const Transform& objectTransform, int substeps) {
+    // Where the last deferred motion ended is where Bullet's body would be now.
+    _kinematicFrom = _deferredSubsteps > 0 ? _kinematicTo : _body.getWorldTransform();
+    _kinematicTo = CenterOfMassPose(objectTransform);
+    _deferredSubsteps = substeps;
+}
+
+void BulletBody::Settle() {
+    if (_deferredSubsteps == 0) return;
+    const int count = _deferredSubsteps;
+    _deferredSubsteps = 0;
+    // Bullet takes a kinematic body's velocity from its move in the last substep: from where the
+    // one before left it (the frame's start, for a single substep) to the end.
+    _body.setInterpolationWorldTransform(count > 1 ? KinematicPoseAt(count - 1, count) : _kinematicFrom);
+    _body.setWorldTransform(_kinematicTo);
+    _body.saveKinematicState(PhysicsWorld::FixedTimeStep);
 }
 
 void BulletBody::WriteBack(Transform& objectTransform) {

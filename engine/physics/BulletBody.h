@@ -37,6 +37,11 @@ public:
     [[nodiscard]] bool IsKinematic() const { return _body.isKinematicObject(); }
     [[nodiscard]] btRigidBody& Body() { return _body; }
     [[nodiscard]] const btRigidBody& Body() const { return _body; }
+    /// Bullet's body with any deferred kinematic motion given to it, for whoever reads or sets its motion.
+    [[nodiscard]] btRigidBody& Settled() {
+        Settle();
+        return _body;
+    }
 
     /// Adds a solid collider; takes effect at the next rebuild.
     void AddSolid(ColliderState& state);
@@ -64,6 +69,12 @@ public:
     void BeginKinematicMove(const Transform& objectTransform);
     /// Kinematic: places the body at substep `reached` of `count` along the frame's motion.
     void MoveKinematic(int reached, int count);
+    /// Kinematic, while nothing in the world can meet it: the frame's motion of `substeps` substeps
+    /// is noted, and Bullet's body is moved only when it is next needed (Settle).
+    void DeferKinematicMove(const Transform& objectTransform, int substeps);
+    /// Puts Bullet's body where the deferred motion left it, with the velocity its last substep
+    /// would have given it, as if it had been moved every substep. Nothing when none is deferred.
+    void Settle();
     void WriteBack(Transform& objectTransform);
 
     void RememberVelocity() { _velocityBeforeStep = _body.getLinearVelocity(); }
@@ -74,6 +85,7 @@ public:
 
 private:
     [[nodiscard]] btTransform CenterOfMassPose(const Transform& objectTransform) const;
+    [[nodiscard]] btTransform KinematicPoseAt(int reached, int count) const;
     void ApplySettings(const BodySettings& settings, const btVector3& inertia, const btVector3& gravity);
 
     Rigidbody& _owner;
@@ -85,6 +97,7 @@ private:
     std::vector<btScalar> _childMasses;
     btTransform _kinematicFrom = btTransform::getIdentity();
     btTransform _kinematicTo = btTransform::getIdentity();
+    int _deferredSubsteps = 0;  // of the frame's kinematic motion, not yet given to Bullet
     Vector3 _writtenPosition{0.0f};
     Quaternion _writtenRotation = IdentityRotation();
     btVector3 _velocityBeforeStep{0, 0, 0};

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ColliderState.h"
 #include "engine/scene/Transform.h"
@@ -26,6 +28,15 @@ btTransform ColliderPoseInBody(const ColliderState& state, const Transform& body
     }
     assert(at && "a collider's body must be on its own object or an ancestor");
     return ToBullet(bodyTransform.LossyScale() * position, rotation);
+}
+
+void PoseForOverlaps(ColliderState& state) {
+    const std::uint32_t changes = state.transform.WorldChanges();
+    if (!state.needsPose && changes == state.posedChanges) return;
+    state.worldPose = ColliderWorldPose(state);
+    state.shape.getAabb(state.worldPose, state.aabbMin, state.aabbMax);
+    state.posedChanges = changes;
+    state.needsPose = false;
 }
 
 }  // namespace engine

@@ -23,31 +23,32 @@ enum class ColliderPlacement {
 struct ColliderState {
     ColliderState(Collider& owner, btCollisionShape& ownerShape, const Transform& ownerTransform,
                   std::uint64_t creationId)
-        : collider(owner), shape(ownerShape), transform(ownerTransform), id(creationId) {}
+        : shape(ownerShape), transform(ownerTransform), id(creationId), collider(owner) {}
     ColliderState(const ColliderState&) = delete;
     ColliderState& operator=(const ColliderState&) = delete;
 
     /// Switched on, and registered as `expected`: a contact recorded before a switch-off is stale.
     [[nodiscard]] bool IsCurrent(std::uint32_t expected) const { return registered && registration == expected; }
-    Collider& collider;
+    // What posing it for the overlap tests reads and writes comes first, together.
     btCollisionShape& shape;
     const Transform& transform;       // the collider's object's, kept here to save the lookup
     Vector3 center{0.0f};             // the collider's centre
-    Vector3 fittedScale{0.0f};        // the world scale the shape was last fitted to
+    std::uint32_t posedChanges = 0;   // the transform's WorldChanges when last posed
     std::uint64_t id;                 // creation order; contacts are delivered in this order
+    bool needsPose = true;            // switched on or reshaped since last posed
+    btTransform worldPose = btTransform::getIdentity();  // as last posed, for trigger tests
+    btVector3 aabbMin{0, 0, 0};       // bounds at worldPose
+    btVector3 aabbMax{0, 0, 0};
+
+    Collider& collider;
+    Vector3 fittedScale{0.0f};        // the world scale the shape was last fitted to
     std::uint32_t registration = 0;   // bumped every time the collider is switched on
     bool registered = false;
     BulletBody* body = nullptr;       // the body it belongs to, as last placed
     ColliderPlacement placement = ColliderPlacement::None;
     btTransform poseInBody = btTransform::getIdentity();  // relative to the body's object, as last built
     OverlapGroup* overlapGroup = nullptr;  // in the overlap world while set
-    bool trigger = false;                  // the collider's trigger flag and layers as it joined
-    std::uint32_t layerBit = 0;            // the overlap world; a change re-registers it
-    std::uint32_t meetsLayers = 0;
-    btTransform worldPose = btTransform::getIdentity();  // as last posed, for trigger tests
-    btVector3 aabbMin{0, 0, 0};            // bounds at worldPose
-    btVector3 aabbMax{0, 0, 0};
-    bool needsPose = true;                 // switched on or reshaped since last posed
+    std::uint32_t staticChanges = 0;       // the transform's WorldChanges when its static object was placed
     btCollisionObject staticObject;        // in the dynamics world while placed Static
 };
 

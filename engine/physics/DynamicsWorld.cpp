@@ -28,6 +28,10 @@ void KinematicAwareWorld::updateAabbs() {
     }
 }
 
+void KinematicAwareWorld::saveKinematicState(btScalar timeStep) {
+    if (dynamicBodies > 0) btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+}
+
 btDefaultCollisionConstructionInfo DynamicsWorld::GamePools() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 128;

@@ -12,15 +12,16 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-/// Bullet's world, less the bounds upkeep of kinematic bodies while no dynamic body is there to
-/// meet them: they only ever pair with a dynamic body, so until one joins, their broadphase
-/// entries can wait. The substep in which one joins brings every entry up to date before any
-/// pair is looked for.
+/// Bullet's world, less the upkeep of kinematic bodies while no dynamic body is there to meet
+/// them: they only ever pair with a dynamic body, so until one joins, their broadphase entries
+/// and their velocities can wait (the physics world defers their moves meanwhile). The substep in
+/// which one joins brings every entry up to date before any pair is looked for.
 class KinematicAwareWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
     void updateAabbs() override;
+    void saveKinematicState(btScalar timeStep) override;
 
     int dynamicBodies = 0;  // dynamic (neither static nor kinematic) bodies in the world
 };
@@ -38,6 +39,7 @@ public:
     /// One substep of exactly `seconds`.
     void StepOnce(btScalar seconds);
 
+    [[nodiscard]] bool HasDynamicBodies() const { return _world.dynamicBodies > 0; }
     [[nodiscard]] btDispatcher& Dispatcher() { return _dispatcher; }
     [[nodiscard]] btVector3 Gravity() const { return _world.getGravity(); }
 

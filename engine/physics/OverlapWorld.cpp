@@ -6,6 +6,7 @@
 #include "engine/physics/BoxOverlap.h"
 #include "engine/physics/BulletBody.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderPose.h"
 #include "engine/physics/ColliderState.h"
 #include "engine/physics/ContactPairs.h"
 #include "engine/physics/LayerMatrix.h"
@@ -18,6 +19,12 @@ namespace {
 /// car has eight), that a drive of the shipped levels stays within.
 constexpr std::size_t kGroupsRoom = 128;
 constexpr std::size_t kMembersRoom = 8;
+
+/// Bounds placed about a frame's pose and the members' boxes posed from their own transforms differ
+/// by rounding, so the placed bounds are widened by this share of their distance from the origin
+/// (about 80 float steps), and at least by kLeastRoom, to be sure to hold the posed boxes.
+constexpr btScalar kRoundingRoom = 1e-5f;
+constexpr btScalar kLeastRoom = 1e-4f;
 
 bool BoundsOverlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
     return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
@@ -32,6 +39,17 @@ const btBoxShape& BoxOf(const ColliderState& state) {
 bool Penetrates(const ColliderState& a, const ColliderState& b) {
     return BoxesOverlap(BoxOf(a).getHalfExtentsWithMargin(), a.worldPose, BoxOf(b).getHalfExtentsWithMargin(),
                         b.worldPose);
+}
+
+/// Places a box given in a frame's axes (centre about its origin, half extents) in the world about
+/// the frame's pose (`turn` is its basis with every element made positive), widened by `room`.
+void PlaceBox(const btTransform& framePose, const btMatrix3x3& turn, const btVector3& center,
+              const btVector3& halfExtents, btScalar room, btVector3& min, btVector3& max) {
+    const btVector3 worldCenter = framePose(center);
+    const btVector3 extent = btVector3(turn[0].dot(halfExtents), turn[1].dot(halfExtents), turn[2].dot(halfExtents)) +
+                             btVector3(room, room, room);
+    min = worldCenter - extent;
+    max = worldCenter + extent;
 }
 
 // The axis along which the groups' bounds spread the most.
@@ -52,7 +70,7 @@ OverlapWorld::OverlapWorld(const LayerMatrix& layers) : _layers(layers) { Reserv
 
 OverlapWorld::~OverlapWorld() = default;
 
-OverlapGroup& OverlapWorld::GroupFor(BulletBody* body) {
+OverlapGroup& OverlapWorld::GroupFor(BulletBody* body, const Transform& loneFrame) {
     if (body && body->overlapGroup) return *body->overlapGroup;
     OverlapGroup* group = nullptr;
     if (_freeGroups.empty()) {
@@ -62,9 +80,10 @@ OverlapGroup& OverlapWorld::GroupFor(BulletBody* body) {
         _freeGroups.pop_back();
     }
     group->body = body;
-    group->boundsStale = false;
     group->sweepIndex = _sweep.size();
-    _sweep.push_back({btVector3(0, 0, 0), btVector3(0, 0, 0), group});
+    SweepEntry& entry = _sweep.emplace_back();
+    entry.group = group;
+    entry.frame = body ? &body->ObjectTransform() : &loneFrame;
     if (body) body->overlapGroup = group;
     return *group;
 }
@@ -75,65 +94,113 @@ void OverlapWorld::Release(OverlapGroup& group) {
     for (std::size_t i = group.sweepIndex; i < _sweep.size(); ++i) _sweep[i].group->sweepIndex = i;
     if (group.body) group.body->overlapGroup = nullptr;
     group.body = nullptr;
-    std::erase(_staleGroups, &group);
     _freeGroups.push_back(&group);
 }
 
 void OverlapWorld::Add(ColliderState& state) {
     const int layer = state.collider.Layer();
-    state.trigger = state.collider.IsTrigger();
-    state.layerBit = LayerMatrix::BitOf(layer);
-    state.meetsLayers = _layers.MaskOf(layer);
-    OverlapGroup& group = GroupFor(state.body);
-    const auto at = std::lower_bound(group.members.begin(), group.members.end(), &state,
-                                     [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
-    group.members.insert(at, &state);
+    OverlapMember member;
+    member.state = &state;
+    member.trigger = state.collider.IsTrigger();
+    member.layerBit = LayerMatrix::BitOf(layer);
+    member.meetsLayers = _layers.MaskOf(layer);
+    OverlapGroup& group = GroupFor(state.body, state.transform);
+    const auto at = std::lower_bound(group.members.begin(), group.members.end(), state.id,
+                                     [](const OverlapMember& a, std::uint64_t id) { return a.state->id < id; });
+    group.members.insert(at, member);
     RefreshLayers(group);
-    MarkStale(group);
+    MarkReshaped(group);
     state.overlapGroup = &group;
 }
 
 void OverlapWorld::Remove(ColliderState& state) {
     OverlapGroup& group = *state.overlapGroup;
     state.overlapGroup = nullptr;
-    std::erase(group.members, &state);
+    std::erase_if(group.members, [&state](const OverlapMember& member) { return member.state == &state; });
     if (group.members.empty()) {
         Release(group);
         return;
     }
     RefreshLayers(group);
-    MarkStale(group);
+    MarkReshaped(group);
 }
+
+void OverlapWorld::MemberReshaped(ColliderState& state) { MarkReshaped(*state.overlapGroup); }
+
+void OverlapWorld::MarkReshaped(OverlapGroup& group) { _sweep[group.sweepIndex].reshaped = true; }
 
 void OverlapWorld::RefreshLayers(OverlapGroup& group) {
     SweepEntry& entry = _sweep[group.sweepIndex];
     entry.triggerLayers = entry.reachedLayers = 0;
-    for (const ColliderState* member : group.members) {
-        if (member->trigger) entry.triggerLayers |= member->layerBit;
-        entry.reachedLayers |= member->meetsLayers;
+    for (const OverlapMember& member : group.members) {
+        if (member.trigger) entry.triggerLayers |= member.layerBit;
+        entry.reachedLayers |= member.meetsLayers;
     }
 }
 
-void OverlapWorld::Pose(ColliderState& state, const btTransform& worldPose) {
-    state.worldPose = worldPose;
-    state.shape.getAabb(worldPose, state.aabbMin, state.aabbMax);
-    MarkStale(*state.overlapGroup);
+void OverlapWorld::FindReshaped(std::vector<OverlapGroup*>& out) {
+    out.clear();
+    for (const SweepEntry& entry : _sweep) {
+        const Transform& frame = *entry.frame;
+        if (entry.reshaped || frame.ChangesBelow() != entry.changesBelow || frame.LossyScale() != entry.frameScale) {
+            out.push_back(entry.group);
+        }
+    }
 }
 
-void OverlapWorld::MarkStale(OverlapGroup& group) {
-    if (group.boundsStale) return;
-    group.boundsStale = true;
-    _staleGroups.push_back(&group);
+void OverlapWorld::FitIntoFrames(const std::vector<OverlapGroup*>& groups) {
+    for (OverlapGroup* group : groups) FitIntoFrame(_sweep[group->sweepIndex]);
 }
 
-void OverlapWorld::RefreshBounds(OverlapGroup& group) {
-    group.boundsStale = false;
-    SweepEntry& entry = _sweep[group.sweepIndex];
-    entry.min = group.members.front()->aabbMin;
-    entry.max = group.members.front()->aabbMax;
-    for (const ColliderState* member : group.members) {
-        entry.min.setMin(member->aabbMin);
-        entry.max.setMax(member->aabbMax);
+void OverlapWorld::FitIntoFrame(SweepEntry& entry) {
+    const Transform& frame = *entry.frame;
+    entry.frameScale = frame.LossyScale();
+    entry.changesBelow = frame.ChangesBelow();
+    entry.reshaped = false;
+    entry.placed = false;
+    // Where the members are relative to the frame's pose: a move of the frame carries them along.
+    const btTransform toFrame = ObjectWorldPose(frame).inverse();
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    btVector3 high(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    for (OverlapMember& member : entry.group->members) {
+        ColliderState& state = *member.state;
+        PoseForOverlaps(state);
+        btVector3 memberLow;
+        btVector3 memberHigh;
+        state.shape.getAabb(toFrame * state.worldPose, memberLow, memberHigh);
+        member.frameCenter = (memberLow + memberHigh) * btScalar(0.5);
+        member.frameHalfExtents = (memberHigh - memberLow) * btScalar(0.5);
+        low.setMin(memberLow);
+        high.setMax(memberHigh);
+    }
+    entry.frameCenter = (low + high) * btScalar(0.5);
+    entry.frameHalfExtents = (high - low) * btScalar(0.5);
+}
+
+void OverlapWorld::PlaceBounds() {
+    for (SweepEntry& entry : _sweep) {
+        const std::uint32_t changes = entry.frame->WorldChanges();
+        if (entry.placed && changes == entry.frameChanges) continue;
+        entry.placed = true;
+        entry.frameChanges = changes;
+        entry.framePose = ObjectWorldPose(*entry.frame);
+        const btVector3 reach = entry.framePose.getOrigin().absolute() + entry.frameCenter.absolute() +
+                                entry.frameHalfExtents.absolute();
+        // The members lie within the group's bounds, so this room holds for them too.
+        entry.room = kRoundingRoom * reach[reach.maxAxis()] + kLeastRoom;
+        PlaceBox(entry.framePose, entry.framePose.getBasis().absolute(), entry.frameCenter, entry.frameHalfExtents,
+                 entry.room, entry.min, entry.max);
+    }
+}
+
+void OverlapWorld::PlaceMembers(const SweepEntry& entry) {
+    OverlapGroup& group = *entry.group;
+    if (group.placedSweep == _sweeps) return;
+    group.placedSweep = _sweeps;
+    const btMatrix3x3 turn = entry.framePose.getBasis().absolute();
+    for (OverlapMember& member : group.members) {
+        PlaceBox(entry.framePose, turn, member.frameCenter, member.frameHalfExtents, entry.room, member.min,
+                 member.max);
     }
 }
 
@@ -163,8 +230,8 @@ void OverlapWorld::SortSweep() {
 }
 
 void OverlapWorld::CollectOverlaps(PairSet& out) {
-    for (OverlapGroup* group : _staleGroups) RefreshBounds(*group);
-    _staleGroups.clear();
+    ++_sweeps;
+    PlaceBounds();
     SortSweep();
     const int axis = _axis;
     for (std::size_t i = 0; i < _sweep.size(); ++i) {
@@ -173,20 +240,29 @@ void OverlapWorld::CollectOverlaps(PairSet& out) {
         for (std::size_t j = i + 1; j < _sweep.size() && _sweep[j].min[axis] <= reach; ++j) {
             const SweepEntry& b = _sweep[j];
             const bool meet = (a.triggerLayers & b.reachedLayers) != 0 || (b.triggerLayers & a.reachedLayers) != 0;
-            if (meet && BoundsOverlap(a.min, a.max, b.min, b.max)) CollectOverlaps(*a.group, *b.group, out);
+            if (!meet || !BoundsOverlap(a.min, a.max, b.min, b.max)) continue;
+            PlaceMembers(a);
+            PlaceMembers(b);
+            CollectOverlaps(*a.group, *b.group, out);
         }
     }
 }
 
-void OverlapWorld::CollectOverlaps(const OverlapGroup& a, const OverlapGroup& b, PairSet& out) const {
-    for (ColliderState* first : a.members) {
-        for (ColliderState* second : b.members) {
-            if (!first->trigger && !second->trigger) continue;
-            if ((first->meetsLayers & second->layerBit) == 0) continue;
-            if (!BoundsOverlap(first->aabbMin, first->aabbMax, second->aabbMin, second->aabbMax)) continue;
+void OverlapWorld::CollectOverlaps(const OverlapGroup& a, const OverlapGroup& b, PairSet& out) {
+    for (const OverlapMember& first : a.members) {
+        for (const OverlapMember& second : b.members) {
+            if (!first.trigger && !second.trigger) continue;
+            if ((first.meetsLayers & second.layerBit) == 0) continue;
+            if (!BoundsOverlap(first.min, first.max, second.min, second.max)) continue;
+            // Only now are the two posed where their transforms are, for the exact answer.
+            ColliderState& one = *first.state;
+            ColliderState& other = *second.state;
+            PoseForOverlaps(one);
+            PoseForOverlaps(other);
+            if (!BoundsOverlap(one.aabbMin, one.aabbMax, other.aabbMin, other.aabbMax)) continue;
             // Always the same way round, whichever group the sweep meets first.
-            const bool overlap = first->id < second->id ? Penetrates(*first, *second) : Penetrates(*second, *first);
-            if (overlap) out.Add(ColliderPair::Of(*first, *second));
+            const bool overlap = one.id < other.id ? Penetrates(one, other) : Penetrates(other, one);
+            if (overlap) out.Add(ColliderPair::Of(one, other));
         }
     }
 }
@@ -194,7 +270,6 @@ void OverlapWorld::CollectOverlaps(const OverlapGroup& a, const OverlapGroup& b,
 void OverlapWorld::Reserve(std::size_t groups, std::size_t membersPerGroup) {
     _groups.reserve(groups);
     _freeGroups.reserve(groups);
-    _staleGroups.reserve(groups);
     _sweep.reserve(groups);
     while (_groups.size() < groups) {
         OverlapGroup& group = *_groups.emplace_back(std::make_unique<OverlapGroup>());

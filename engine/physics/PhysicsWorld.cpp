@@ -26,8 +26,6 @@ ColliderPlacement PlacementFor(const Collider& collider, const BulletBody* body)
 }
 }  // namespace
 
-bool PhysicsWorld::ColliderSlot::Moved() const { return needsPose || transform->WorldChanges() != posedChanges; }
-
 PhysicsWorld::PhysicsWorld()
     : _dynamics(std::make_unique<DynamicsWorld>()),
       _overlaps(std::make_unique<OverlapWorld>(_layers)),
@@ -48,9 +46,11 @@ void PhysicsWorld::Register(Collider& collider) {
     state.registered = true;
     ++state.registration;
     state.needsPose = true;
-    _colliders.push_back({&state, &state.transform, 0, true});
-    // Room for every collider to move, taken when the list grows rather than in a later step.
+    _colliders.push_back(&state);
+    // Room for every collider to be static and move, taken when the list grows rather than in a later step.
+    _statics.reserve(_colliders.capacity());
     _moved.reserve(_colliders.capacity());
+    _reshaped.reserve(_colliders.capacity());
     _dirty = true;
 }
 
@@ -58,7 +58,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
     ColliderState& state = *collider._state;
     Detach(state);
     if (state.overlapGroup) _overlaps->Remove(state);
-    std::erase_if(_colliders, [&state](const ColliderSlot& slot) { return slot.state == &state; });
+    std::erase(_colliders, &state);
+    std::erase(_statics, &state);
     _triggers->Forget(state);
     _touches->Forget(state);
     state.registered = false;
@@ -67,6 +68,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
 void PhysicsWorld::Register(Rigidbody& body) {
     body._registered = true;
     body._body->SetObjectTransform(body.GetTransform());
+    // Its colliders' group learns from here that one of them moved within the body.
+    body.GetTransform().SetCountsChangesBelow(true);
     body._body->MarkRebuild();
     _bodies.push_back(body._body.get());
     _dirty = true;
@@ -78,14 +81,16 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
         _dynamics->Remove(bullet.Body());
         bullet.inWorld = false;
     }
-    // Its colliders become static or join another body at the next sync.
-    for (const ColliderSlot& slot : _colliders) {
-        ColliderState* state = slot.state;
-        if (state->body != &bullet) continue;
-        if (state->overlapGroup) _overlaps->Remove(*state);
-        Detach(*state);
+    // Its colliders become static or join another body at the next sync. They are its overlap
+    // group's members (placed colliders always join their body's group), and the group goes with
+    // the last of them.
+    while (const OverlapGroup* group = bullet.overlapGroup) {
+        ColliderState& state = *group->members.back().state;
+        _overlaps->Remove(state);
+        Detach(state);
     }
     std::erase(_bodies, &bullet);
+    body.GetTransform().SetCountsChangesBelow(false);
     body._registered = false;
     _dirty = true;
 }
@@ -94,25 +99,29 @@ void PhysicsWorld::Sync() {
     if (!_dirty) return;
     _dirty = false;
     if (_layersChanged) ApplyLayerChange();
-    for (ColliderSlot& slot : _colliders) {
-        PlaceCollider(*slot.state);
-        slot.needsPose = slot.state->needsPose;
+    _statics.clear();
+    for (ColliderState* state : _colliders) {
+        PlaceCollider(*state);
+        if (state->placement == ColliderPlacement::Static) _statics.push_back(state);
     }
     RebuildChangedBodies();
 }
 
 void PhysicsWorld::SyncMoved() {
-    // Anything switched on or off, or a layer change, may re-place any collider.
-    const bool placedAll = _dirty;
     Sync();
+    // Before the groups are fitted, which poses their members: a static collider whose centre or
+    // size changed is still marked.
     _moved.clear();
-    for (const ColliderSlot& slot : _colliders) {
-        if (slot.Moved()) _moved.push_back(slot.state);
+    for (ColliderState* state : _statics) {
+        if (state->needsPose || state->transform.WorldChanges() != state->staticChanges) _moved.push_back(state);
     }
-    if (placedAll) return;
     // A collider changes body only when a body or collider is switched on or off, or an object
     // is re-parented; each of those makes the step a full Sync. A move keeps the body.
-    for (ColliderState* state : _moved) RefitCollider(*state);
+    _overlaps->FindReshaped(_reshaped);
+    for (const OverlapGroup* group : _reshaped) {
+        for (const OverlapMember& member : group->members) RefitCollider(*member.state);
+    }
+    _overlaps->FitIntoFrames(_reshaped);
     RebuildChangedBodies();
 }
 
@@ -135,7 +144,11 @@ void PhysicsWorld::PlaceCollider(ColliderState& state) {
     } else {
         RebuildBodyIfMovedWithin(state, resized);
     }
-    if (!state.overlapGroup) _overlaps->Add(state);
+    if (!state.overlapGroup) {
+        _overlaps->Add(state);
+    } else if (state.needsPose) {
+        _overlaps->MemberReshaped(state);
+    }
 }
 
 void PhysicsWorld::RefitCollider(ColliderState& state) {
@@ -176,6 +189,7 @@ void PhysicsWorld::AddStatic(ColliderState& state) {
     object.setUserPointer(&state);
     object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     object.setWorldTransform(ColliderWorldPose(state));
+    state.staticChanges = state.transform.WorldChanges();
     const int layer = state.collider.Layer();
     _dynamics->Add(object, static_cast<int>(LayerMatrix::BitOf(layer)), static_cast<int>(_layers.MaskOf(layer)));
 }
@@ -191,8 +205,7 @@ void PhysicsWorld::Rebuild(BulletBody& body) {
 
 void PhysicsWorld::ApplyLayerChange() {
     _layersChanged = false;
-    for (const ColliderSlot& slot : _colliders) {
-        ColliderState* state = slot.state;
+    for (ColliderState* state : _colliders) {
         // The overlap groups take the layers they meet from the matrix.
         if (state->overlapGroup) _overlaps->Remove(*state);
         if (state->placement != ColliderPlacement::Static) continue;
@@ -205,20 +218,24 @@ void PhysicsWorld::ApplyLayerChange() {
 void PhysicsWorld::Step(float deltaTime) {
     if (!(deltaTime > 0.0f)) return;
     SyncMoved();
-    PrepareBodies();
     const int substeps = TakeSubSteps(deltaTime);
-    for (int i = 0; i < substeps; ++i) RunSubStep(i, substeps);
+    // Nothing meets a kinematic body but a dynamic one: with none in the world, their moves wait.
+    const bool kinematicsWait = substeps > 0 && !_dynamics->HasDynamicBodies();
+    PrepareBodies(substeps, kinematicsWait);
+    for (int i = 0; i < substeps; ++i) RunSubStep(i, substeps, kinematicsWait);
     if (substeps > 0) WriteBackBodies();
-    PoseOverlapProxies();
     _touches->ReleaseSeparated();
     _triggers->Update(*_overlaps, *_delivery);
     _delivery->DeliverAll();
 }
 
-void PhysicsWorld::PrepareBodies() {
+void PhysicsWorld::PrepareBodies(int substeps, bool kinematicsWait) {
     for (BulletBody* body : _bodies) {
         const Transform& transform = body->ObjectTransform();
-        if (body->IsKinematic()) {
+        if (body->IsKinematic() && kinematicsWait) {
+            body->DeferKinematicMove(transform, substeps);
+        } else if (body->IsKinematic()) {
+            body->Settle();
             body->BeginKinematicMove(transform);
         } else if (body->MovedSinceWriteBack(transform)) {
             body->Teleport(transform);
@@ -226,7 +243,8 @@ void PhysicsWorld::PrepareBodies() {
     }
     // Nothing moves a transform between the sync and here.
     for (ColliderState* state : _moved) {
-        if (state->placement == ColliderPlacement::Static) state->staticObject.setWorldTransform(ColliderWorldPose(*state));
+        state->staticObject.setWorldTransform(ColliderWorldPose(*state));
+        state->staticChanges = state->transform.WorldChanges();
     }
 }
 
@@ -241,10 +259,13 @@ int PhysicsWorld::TakeSubSteps(float deltaTime) {
     return due;
 }
 
-void PhysicsWorld::RunSubStep(int index, int count) {
-    for (BulletBody* body : _bodies) {
-        if (body->IsKinematic()) body->MoveKinematic(index + 1, count);
-        body->RememberVelocity();
+void PhysicsWorld::RunSubStep(int index, int count, bool kinematicsWait) {
+    // While they wait, every body is kinematic.
+    if (!kinematicsWait) {
+        for (BulletBody* body : _bodies) {
+            if (body->IsKinematic()) body->MoveKinematic(index + 1, count);
+            body->RememberVelocity();
+        }
     }
     _dynamics->StepOnce(FixedTimeStep);
     _touches->CollectEnters(_dynamics->Dispatcher(), index, *_delivery);
@@ -253,16 +274,6 @@ void PhysicsWorld::RunSubStep(int index, int count) {
 void PhysicsWorld::WriteBackBodies() {
     for (BulletBody* body : _bodies) {
         if (!body->IsKinematic()) body->WriteBack(body->ObjectTransform());
-    }
-}
-
-void PhysicsWorld::PoseOverlapProxies() {
-    // Dynamic bodies moved their colliders since the sync: every collider is looked at again.
-    for (ColliderSlot& slot : _colliders) {
-        if (!slot.Moved()) continue;
-        _overlaps->Pose(*slot.state, ColliderWorldPose(*slot.state));
-        slot.posedChanges = slot.transform->WorldChanges();
-        slot.needsPose = slot.state->needsPose = false;
     }
 }
 

@@ -7,9 +7,10 @@
 // of a solid pair) are delivered, exits first, in the creation order of the colliders.
 //
 // In Bullet, each rigid body is one body whose compound shape holds its solid colliders, and a
-// solid collider without a body is a static object. Separately, every collider is posed in an
-// overlap world of its own after the step, where triggers are tested exactly. Colliders are
-// re-placed and re-posed only when their transforms (or their shapes) changed.
+// solid collider without a body is a static object. Separately, triggers are tested exactly in an
+// overlap world of its own after the step, where a body's colliders are posed only when the body
+// comes near another. Colliders are re-placed only when their transforms (or their shapes) changed;
+// a body's only when something moved them within the body.
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,7 @@ class TouchTracker;
 class TriggerTracker;
 class Transform;
 struct ColliderState;
+struct OverlapGroup;
 
 class PhysicsWorld {
 public:
@@ -65,7 +67,8 @@ private:
     /// Brings Bullet up to date after colliders or bodies were switched on or off, or changed;
     /// nothing when none was.
     void Sync();
-    /// At the start of a step: as Sync, and re-places the colliders whose transforms moved.
+    /// At the start of a step: as Sync, and re-places the colliders that moved within their bodies
+    /// and the static ones that moved.
     void SyncMoved();
     void RebuildChangedBodies();
 
@@ -79,23 +82,10 @@ private:
     void AddStatic(ColliderState& state);
     void Rebuild(BulletBody& body);
     void ApplyLayerChange();
-    void PrepareBodies();
+    void PrepareBodies(int substeps, bool kinematicsWait);
     [[nodiscard]] int TakeSubSteps(float deltaTime);
-    void RunSubStep(int index, int count);
+    void RunSubStep(int index, int count, bool kinematicsWait);
     void WriteBackBodies();
-    void PoseOverlapProxies();
-
-    /// What the step reads of every collider every frame, in one array so that the scan for the
-    /// ones that moved goes through memory in order.
-    struct ColliderSlot {
-        ColliderState* state;
-        const Transform* transform;
-        std::uint32_t posedChanges;  // the transform's WorldChanges when last posed
-        bool needsPose;              // as the state's, as of the last sync
-
-        /// Its transform (or its centre or size) changed since it was last posed.
-        [[nodiscard]] bool Moved() const;
-    };
 
     std::unique_ptr<DynamicsWorld> _dynamics;
     std::unique_ptr<OverlapWorld> _overlaps;
@@ -103,8 +93,10 @@ private:
     std::unique_ptr<TouchTracker> _touches;
     std::unique_ptr<ContactDelivery> _delivery;
     LayerMatrix _layers;
-    std::vector<ColliderSlot> _colliders;    // switched on, in registration order
-    std::vector<ColliderState*> _moved;      // moved since last posed, as found at the start of the step
+    std::vector<ColliderState*> _colliders;  // switched on, in registration order
+    std::vector<ColliderState*> _statics;    // those placed as static objects
+    std::vector<ColliderState*> _moved;      // statics moved since placed, as found at the start of the step
+    std::vector<OverlapGroup*> _reshaped;    // groups whose members moved within, likewise
     std::vector<BulletBody*> _bodies;        // switched on, in registration order
     double _accumulator = 0.0;
     std::uint64_t _nextCreationId = 1;

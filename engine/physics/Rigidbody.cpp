@@ -48,31 +48,31 @@ void Rigidbody::SetUseGravity(bool useGravity) {
     MarkChanged();
 }
 
-Vector3 Rigidbody::Velocity() const { return ToEngine(_body->Body().getLinearVelocity()); }
+Vector3 Rigidbody::Velocity() const { return ToEngine(_body->Settled().getLinearVelocity()); }
 
 void Rigidbody::SetVelocity(const Vector3& velocity) {
-    _body->Body().setLinearVelocity(ToBullet(velocity));
-    _body->Body().activate(true);
+    _body->Settled().setLinearVelocity(ToBullet(velocity));
+    _body->Settled().activate(true);
 }
 
-Vector3 Rigidbody::AngularVelocity() const { return ToEngine(_body->Body().getAngularVelocity()); }
+Vector3 Rigidbody::AngularVelocity() const { return ToEngine(_body->Settled().getAngularVelocity()); }
 
 void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity) {
-    _body->Body().setAngularVelocity(ToBullet(angularVelocity));
-    _body->Body().activate(true);
+    _body->Settled().setAngularVelocity(ToBullet(angularVelocity));
+    _body->Settled().activate(true);
 }
 
 void Rigidbody::AddForce(const Vector3& impulse, ForceMode /*mode*/) {
     // Mass and shape must be current, e.g. right after SetKinematic(false).
     if (_registered) World().Sync();
-    btRigidBody& body = _body->Body();
+    btRigidBody& body = _body->Settled();
     body.activate(true);
     body.applyCentralImpulse(ToBullet(impulse));
 }
 
 void Rigidbody::AddForceAtPosition(const Vector3& impulse, const Vector3& worldPosition, ForceMode /*mode*/) {
     if (_registered) World().Sync();
-    btRigidBody& body = _body->Body();
+    btRigidBody& body = _body->Settled();
     body.activate(true);
     body.applyImpulse(ToBullet(impulse), ToBullet(worldPosition) - body.getCenterOfMassPosition());
 }

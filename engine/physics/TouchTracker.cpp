@@ -5,6 +5,7 @@
 
 #include "engine/physics/BulletBody.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/ColliderPose.h"
 #include "engine/physics/ContactDelivery.h"
 
 namespace engine {
@@ -60,6 +61,8 @@ void TouchTracker::CollectEnters(btDispatcher& dispatcher, int substep, ContactD
 
 void TouchTracker::ReleaseSeparated() {
     _touching.RemoveIf([](const ColliderPair& pair) {
+        PoseForOverlaps(*pair.first);
+        PoseForOverlaps(*pair.second);
         return !WithinReach(*pair.first, *pair.second, ReleaseDistance);
     });
 }

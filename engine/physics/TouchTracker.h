@@ -21,7 +21,8 @@ public:
 
     /// After a substep: records a collision enter for every pair that began touching.
     void CollectEnters(btDispatcher& dispatcher, int substep, ContactDelivery& delivery);
-    /// Once per frame, with the overlap proxies posed: ends the touches of pairs that moved apart.
+    /// Once per frame, after the substeps: poses the touching colliders for the overlap tests and
+    /// ends the touches of pairs that moved apart.
     void ReleaseSeparated();
     /// Ends the collider's touches without a report.
     void Forget(const ColliderState& state) { _touching.Forget(state); }

@@ -10,18 +10,29 @@
 namespace engine {
 
 Transform::~Transform() {
-    DetachFromParent();
+    // The children's counts are taken while the whole chain above them is still there.
     for (Transform* child : _children) {
+        const std::uint32_t before = child->WorldChanges();
         child->_parent = nullptr;
-        child->MarkWorldStale();
+        child->ContinueChangesFrom(before);
     }
+    DetachFromParent();
 }
 
-void Transform::MarkWorldStale() {
-    ++_worldChanges;
-    if (_worldStale) return;
-    _worldStale = true;
-    for (Transform* child : _children) child->MarkWorldStale();
+void Transform::ContinueChangesFrom(std::uint32_t before) {
+    // Counts wrap: only their equality matters.
+    const std::uint32_t parentChanges = _parent ? _parent->WorldChanges() : 0;
+    _ownChanges = before + 1 - parentChanges;
+}
+
+void Transform::CountChangeAbove() {
+    if (_countsChangesBelow) return;
+    for (Transform* at = _parent; at; at = at->_parent) {
+        if (at->_countsChangesBelow) {
+            ++at->_changesBelow;
+            return;
+        }
+    }
 }
 
 glm::mat3 Transform::LocalLinear() const {
@@ -30,7 +41,7 @@ glm::mat3 Transform::LocalLinear() const {
     return local;
 }
 
-void Transform::RefreshWorld() const {
+void Transform::RefreshWorld(std::uint32_t changes) const {
     // Most objects below the root are only offset from their parents: they take the parent's linear part.
     const bool offsetOnly = _localRotation == IdentityRotation() && _localScale == Vectors::One;
     if (_parent) {
@@ -40,7 +51,7 @@ void Transform::RefreshWorld() const {
     } else {
         _world = {_localPosition, _localRotation, _localScale, offsetOnly ? glm::mat3(1.0f) : LocalLinear()};
     }
-    _worldStale = false;
+    _worldBuiltAt = changes;
 }
 
 void Transform::SetPosition(const Vector3& worldPosition) {
@@ -91,10 +102,12 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     const Vector3 worldPosition = Position();
     const Quaternion worldRotation = Rotation();
     const Vector3 worldScale = LossyScale();
+    const std::uint32_t changesBefore = WorldChanges();
     DetachFromParent();
     _parent = parent;
     if (parent) parent->_children.push_back(this);
-    MarkWorldStale();
+    ContinueChangesFrom(changesBefore);
+    CountChangeAbove();
     if (keepWorldPose) {
         SetPositionAndRotation(worldPosition, worldRotation);
         const Vector3 parentScale = parent ? parent->LossyScale() : Vectors::One;

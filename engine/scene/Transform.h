@@ -1,10 +1,12 @@
 #pragma once
 // Position, rotation and scale of a scene object, local to its parent, and the hierarchy.
 //
-// The world pose is cached: a change to a local value (or the parent) marks the transform and
-// everything below it stale, and the next read recomputes it from the parent's cached pose. Besides
-// position, rotation and lossy scale the cache holds the full local-to-world linear part (rotation
-// and scale of the whole chain, skew included), so a point is placed in the world in one step.
+// The world pose is cached: a transform counts the changes to its local values (and its parent),
+// and a read whose chain of counts up to the root adds up differently from the cache's recomputes
+// it from the parent's cached pose. So a change touches only the transform changed, not everything
+// below it. Besides position, rotation and lossy scale the cache holds the full local-to-world
+// linear part (rotation and scale of the whole chain, skew included), so a point is placed in the
+// world in one step.
 
 #include <cstdint>
 #include <cstring>
@@ -56,7 +58,18 @@ public:
 
     /// Grows whenever the world pose may have changed (a local value of this transform or of an
     /// ancestor, or the parent): whoever mirrors the pose compares it with the count it last saw.
-    [[nodiscard]] std::uint32_t WorldChanges() const { return _worldChanges; }
+    [[nodiscard]] std::uint32_t WorldChanges() const {
+        std::uint32_t changes = _ownChanges;
+        for (const Transform* at = _parent; at; at = at->_parent) changes += at->_ownChanges;
+        return changes;
+    }
+
+    /// Makes this transform count the local changes of the transforms below it, down to the next
+    /// one that counts (a rigid body's object: whatever moves its colliders within the body), so
+    /// that one read here tells whether anything under it moved relative to it.
+    void SetCountsChangesBelow(bool counts) { _countsChangesBelow = counts; }
+    /// Grows whenever a local value or the parent of a transform below changed, as above.
+    [[nodiscard]] std::uint32_t ChangesBelow() const { return _changesBelow; }
 
 private:
     struct WorldPose {
@@ -71,16 +84,20 @@ private:
         // Bit for bit: -0 and 0 compare equal but may not compute the same downstream.
         if (std::memcmp(&local, &value, sizeof(Value)) == 0) return;
         local = value;
-        MarkWorldStale();
+        ++_ownChanges;
+        CountChangeAbove();
     }
-    /// Stale transforms have only stale descendants (a read refreshes the ancestors first), so
-    /// marking stops where it meets one.
-    void MarkWorldStale();
+    /// The parent changed (a new one, or none), which could bring WorldChanges back to a count it
+    /// had: it moves on to one more than it was before, `before`.
+    void ContinueChangesFrom(std::uint32_t before);
+    /// Tells the nearest ancestor that counts the changes below it, unless this one counts its own.
+    void CountChangeAbove();
     [[nodiscard]] const WorldPose& World() const {
-        if (_worldStale) RefreshWorld();
+        const std::uint32_t changes = WorldChanges();
+        if (changes != _worldBuiltAt) RefreshWorld(changes);
         return _world;
     }
-    void RefreshWorld() const;
+    void RefreshWorld(std::uint32_t changes) const;
     /// Rotation and scale of the locals as a matrix.
     [[nodiscard]] glm::mat3 LocalLinear() const;
     void DetachFromParent();
@@ -91,8 +108,10 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     mutable WorldPose _world{Vectors::Zero, IdentityRotation(), Vectors::One, glm::mat3(1.0f)};
-    mutable bool _worldStale = false;
-    std::uint32_t _worldChanges = 0;
+    mutable std::uint32_t _worldBuiltAt = 0;  // WorldChanges when the cache was computed
+    std::uint32_t _ownChanges = 0;            // of the local values and the parent
+    std::uint32_t _changesBelow = 0;
+    bool _countsChangesBelow = false;
 };
 
 }  // namespace engine

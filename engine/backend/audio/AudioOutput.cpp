@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <ostream>
 
-#include "engine/scene/ExactComponent.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/MuteSetting.h"
@@ -52,17 +51,16 @@ void AudioOutput::ApplyMuted(bool muted) {
     if (_device) alListenerf(AL_GAIN, muted || _silenced ? 0.0f : 1.0f);
 }
 
-void AudioOutput::Update(const Scene& scene, float unscaledDt) {
+void AudioOutput::Update(Scene& scene, float unscaledDt) {
     FollowStoredChoice(scene);
     if (!_device) return;
 
+    // A source stops when it is switched off, so the scene's enabled ones hold every playing one.
     _playing.clear();
-    _listener = nullptr;
-    _roots.clear();
-    scene.GetRootObjects(_roots);
-    for (GameObject* root : _roots) {
-        if (root->ActiveSelf()) Collect(*root);
+    for (AudioSource* source : scene.EnabledComponents<AudioSource>()) {
+        if (source->IsPlaying()) _playing.push_back(source);
     }
+    _listener = ListeningCamera(scene);
     PlaceListener();
     FollowSources();
     for (const auto& voice : _voices) voice->Advance(unscaledDt);
@@ -82,19 +80,13 @@ void AudioOutput::FollowStoredChoice(const Scene& scene) {
     if (stored != _muted) ApplyMuted(stored);
 }
 
-void AudioOutput::Collect(GameObject& object) {
-    for (const auto& component : object.Components()) {
-        if (auto* source = ExactComponent<AudioSource>(component.get())) {
-            if (source->IsPlaying()) _playing.push_back(source);
-        } else if (const auto* camera = ExactComponent<Camera>(component.get())) {
-            // The camera drawn last is the one the player looks through.
-            if (camera->IsActiveAndEnabled() && (!_listener || camera->Depth() > _listener->Depth())) _listener = camera;
-        }
+const Camera* AudioOutput::ListeningCamera(Scene& scene) {
+    // The camera drawn last is the one the player looks through.
+    const Camera* listener = nullptr;
+    for (const Camera* camera : scene.EnabledComponents<Camera>()) {
+        if (!listener || camera->Depth() > listener->Depth()) listener = camera;
     }
-    for (const Transform* child : object.GetTransform().Children()) {
-        GameObject& childObject = child->GetGameObject();
-        if (childObject.ActiveSelf()) Collect(childObject);
-    }
+    return listener;
 }
 
 void AudioOutput::PlaceListener() const {

@@ -20,7 +20,6 @@ namespace engine {
 
 class AudioSource;
 class Camera;
-class GameObject;
 class Scene;
 
 class AudioOutput {
@@ -35,7 +34,7 @@ public:
     ~AudioOutput();
 
     /// Once a frame, after the scene stepped; `unscaledDt` in real seconds paces the fade-outs.
-    void Update(const Scene& scene, float unscaledDt);
+    void Update(Scene& scene, float unscaledDt);
 
     void SetMuted(bool muted);
     [[nodiscard]] bool Muted() const { return _muted; }
@@ -55,7 +54,7 @@ private:
 
     void FollowStoredChoice(const Scene& scene);
     void ApplyMuted(bool muted);
-    void Collect(GameObject& object);
+    [[nodiscard]] static const Camera* ListeningCamera(Scene& scene);
     void PlaceListener() const;
     void FollowSources();
     void StartVoice(AudioSource& source);
@@ -68,8 +67,7 @@ private:
     std::unique_ptr<AudioDevice> _device;
     std::unique_ptr<SoundBank> _bank;
     std::vector<std::unique_ptr<AudioVoice>> _voices;
-    // Filled anew every frame; kept to reuse their storage.
-    std::vector<GameObject*> _roots;
+    // Filled anew every frame; kept to reuse its storage.
     std::vector<AudioSource*> _playing;
     const Camera* _listener = nullptr;
     std::vector<std::string> _unknownClips;

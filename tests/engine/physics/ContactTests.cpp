@@ -113,6 +113,73 @@ TEST_F(PhysicsTest, AColliderReparentedUnderAnotherBodyBelongsToItFromTheNextSte
         << ::testing::PrintToString(log.lines);
 }
 
+/// A trigger two levels under a kinematic body: carrier (body) > arm > sensor (trigger).
+struct Rig {
+    Transform& carrier;
+    Transform& arm;
+    Transform& sensor;
+};
+
+struct InBodyMoveCase {
+    const char* name;
+    bool armIsBody;        // the arm carries a body of its own, which the sensor then belongs to
+    Vector3 sensorStart;   // local to the arm
+    void (*move)(const Rig&);
+};
+
+class InBodyMoveTest : public PhysicsTest, public ::testing::WithParamInterface<InBodyMoveCase> {};
+
+TEST_P(InBodyMoveTest, ReachesWhatItMovedInto) {
+    const InBodyMoveCase& c = GetParam();
+    Box("post", {3.0f, 0.0f, 0.0f});
+    Rigidbody& carrier = Body("carrier", Vectors::Zero, true);
+    GameObject& arm = scene.CreateObject("arm", &carrier.GetTransform());
+    if (c.armIsBody) arm.AddComponent<Rigidbody>().SetKinematic(true);
+    BoxCollider& sensor = Box("sensor", c.sensorStart, Vectors::One, &arm.GetTransform());
+    sensor.SetTrigger(true);
+    StepFrames(2);
+    ASSERT_TRUE(log.lines.empty()) << ::testing::PrintToString(log.lines);
+
+    c.move({carrier.GetTransform(), arm.GetTransform(), sensor.GetTransform()});
+    StepFrames(1);
+
+    EXPECT_TRUE(std::find(log.lines.begin(), log.lines.end(), "3 sensor enters post") != log.lines.end())
+        << ::testing::PrintToString(log.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, InBodyMoveTest,
+    ::testing::Values(
+        InBodyMoveCase{"ItsOwnTransform", false, Vectors::Zero,
+                       [](const Rig& rig) { rig.sensor.SetLocalPosition({3.0f, 0.0f, 0.0f}); }},
+        InBodyMoveCase{"AnObjectInBetween", false, Vectors::Zero,
+                       [](const Rig& rig) { rig.arm.SetLocalPosition({3.0f, 0.0f, 0.0f}); }},
+        InBodyMoveCase{"TurnedInBetween", false, {0.0f, 0.0f, 3.0f},
+                       [](const Rig& rig) { rig.arm.SetLocalRotation(Euler(0.0f, 90.0f, 0.0f)); }},
+        InBodyMoveCase{"BodyScaled", false, {1.0f, 0.0f, 0.0f},
+                       [](const Rig& rig) { rig.carrier.SetLocalScale(Vector3(3.0f)); }},
+        InBodyMoveCase{"WithinABodyInsideABody", true, Vectors::Zero,
+                       [](const Rig& rig) { rig.sensor.SetLocalPosition({3.0f, 0.0f, 0.0f}); }}),
+    testing_support::CaseName{});
+
+TEST_F(PhysicsTest, TurnedBodyCarriesItsCollidersAlong) {
+    BoxCollider& post = Box("post", {3.0f, 0.0f, 0.0f});
+    Rigidbody& carrier = Body("carrier", Vectors::Zero, true);
+    Box("sensor", {0.0f, 0.0f, 3.0f}, Vectors::One, &carrier.GetTransform()).SetTrigger(true);
+    StepFrames(2);
+    carrier.GetTransform().SetRotation(Euler(0.0f, 90.0f, 0.0f));
+    StepFrames(1);
+    // Far down the road, both together: still overlapping.
+    carrier.GetTransform().SetPosition({0.0f, 0.0f, 40000.0f});
+    post.GetTransform().SetPosition({3.0f, 0.0f, 40000.0f});
+    StepFrames(1);
+    carrier.GetTransform().SetPosition({0.0f, 0.0f, 40002.0f});
+    StepFrames(1);
+
+    EXPECT_EQ(log.lines, (Lines{"3 post enters sensor", "3 sensor enters post", "3 carrier enters post",
+                                "5 post exits sensor", "5 sensor exits post", "5 carrier exits post"}));
+}
+
 /// Switches off whatever collider enters its trigger; the rest of that object stays on.
 class Bouncer : public Component {
 public:
@@ -125,6 +192,33 @@ TEST_F(PhysicsTest, ListenerSwitchingTheOtherColliderOffStopsItsDelivery) {
     StepFrames(3);
 
     EXPECT_EQ(log.lines, (Lines{"1 gate enters visitor"})) << "the visitor was off before its turn came";
+}
+
+TEST_F(PhysicsTest, CollidersOfABodySwitchedOffFollowTheirOwnTransforms) {
+    Box("post", Vectors::Zero);
+    Rigidbody& carrier = Body("carrier", Vectors::Zero, true);
+    Box("sensor", Vectors::Zero, Vectors::One, &carrier.GetTransform()).SetTrigger(true);
+    StepFrames(1);
+    carrier.SetEnabled(false);
+    StepFrames(1);
+    carrier.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    StepFrames(1);
+
+    EXPECT_EQ(log.lines, (Lines{"1 post enters sensor", "1 sensor enters post", "1 carrier enters post",
+                                "3 post exits sensor", "3 sensor exits post"}))
+        << "the overlap goes on without the body, and ends when the sensor moves away";
+}
+
+TEST_F(PhysicsTest, StaticBoxWhoseCentreMovedIsMetWhereItIsNow) {
+    BoxCollider& ledge = Box("ledge", Vectors::Zero, {4.0f, 1.0f, 4.0f});
+    ledge.SetCenter({20.0f, 0.0f, 0.0f});
+    Rigidbody& crate = Body("crate", {0.0f, 3.0f, 0.0f}, false);
+    Box("shell", Vectors::Zero, Vectors::One, &crate.GetTransform());
+    StepFrames(10);
+    ledge.SetCenter(Vectors::Zero);  // under the falling crate now
+    StepFrames(50);
+
+    EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "resting on the ledge";
 }
 
 TEST_F(PhysicsTest, FallingBodyHitsTheGroundOnce) {

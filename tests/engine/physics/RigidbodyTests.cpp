@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "PhysicsFixture.h"
@@ -102,6 +104,52 @@ TEST(PhysicsDeterminism, SameScenarioGivesBitIdenticalPoses) {
     const std::vector<std::uint32_t> first = SimulateHeap();
     const std::vector<std::uint32_t> second = SimulateHeap();
     EXPECT_EQ(first, second);
+}
+
+/// A kinematic car driven along an arc at uneven frame times (a short frame has no substep, a long
+/// one three), then released at frame 20 and pushed; returns the bits of its velocities when
+/// released and of its pose after every frame. A far-away dynamic body, when asked for, is
+/// something the car could meet, so its moves are never put off.
+std::vector<std::uint32_t> SimulateReleasedCar(bool withDynamicBodyFarAway) {
+    Scene scene;
+    if (withDynamicBodyFarAway) {
+        GameObject& far = scene.CreateObject("far");
+        far.GetTransform().SetLocalPosition({1000.0f, 0.0f, 0.0f});
+        far.AddComponent<BoxCollider>();
+        far.AddComponent<Rigidbody>().SetUseGravity(false);
+    }
+    GameObject& car = scene.CreateObject("car");
+    car.AddComponent<BoxCollider>(Vector3{1.8f, 1.4f, 4.0f});
+    Rigidbody& body = car.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+
+    constexpr float kFrameTimes[] = {1.0f / 60.0f, 1.0f / 200.0f, 1.0f / 120.0f, 1.0f / 40.0f, 1.0f / 60.0f};
+    std::vector<std::uint32_t> bits;
+    const auto keep = [&bits](const Vector3& v) {
+        for (float value : {v.x, v.y, v.z}) bits.push_back(std::bit_cast<std::uint32_t>(value));
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        const float angle = 3.0f * static_cast<float>(frame);
+        if (frame < 20) {
+            car.GetTransform().SetPositionAndRotation({10.0f * std::sin(glm::radians(angle)), 0.0f, 0.5f * angle},
+                                                      Euler(0.0f, angle, 0.0f));
+        } else if (frame == 20) {
+            body.SetKinematic(false);
+            keep(body.Velocity());
+            keep(body.AngularVelocity());
+            body.AddForceAtPosition({0.0f, 0.0f, 2.0f}, car.GetTransform().Position() + Vector3{0.5f, 0.0f, 0.0f});
+        }
+        scene.Step(kFrameTimes[frame % std::size(kFrameTimes)]);
+        keep(car.GetTransform().Position());
+        const Quaternion r = car.GetTransform().Rotation();
+        for (float value : {r.x, r.y, r.z, r.w}) bits.push_back(std::bit_cast<std::uint32_t>(value));
+    }
+    return bits;
+}
+
+TEST(PhysicsDeterminism, KinematicMovesPutOffWhileNothingCanMeetThemLeaveTheSameMotion) {
+    EXPECT_EQ(SimulateReleasedCar(false), SimulateReleasedCar(true));
 }
 
 }  // namespace
