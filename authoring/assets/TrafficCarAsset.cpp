@@ -1,7 +1,10 @@
 #include "authoring/assets/TrafficCarAsset.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "authoring/ContentChecks.h"
 #include "authoring/PhysicsLayers.h"
@@ -90,6 +93,51 @@ void CheckSlot(const ContentNode& node, const TrafficCarAsset& asset) {
     }
 }
 
+/// Only a box, with nothing below it: it can be drawn as a part of its parent's mesh.
+bool IsPlainBox(const ObjectDescription& object) {
+    return object.box && object.active && object.children.empty() && !object.camera && !object.particles &&
+           !object.sound && !object.rect && !object.image && !object.text && !object.button && !object.muteButton;
+}
+
+glm::mat4 Placement(const ObjectDescription& object) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), object.position) * glm::mat4_cast(object.rotation), object.scale);
+}
+
+/// A level holds many copies of each car, and an object per box costs a copy far more than the
+/// box's triangles do: the plain boxes below an object become submeshes of one mesh on it,
+/// shared by every copy. Objects the car's fields name stay objects.
+void FoldPlainBoxes(ObjectDescription& object, const std::vector<const ObjectDescription*>& named) {
+    engine::Mesh mesh;
+    std::vector<engine::Material> materials;
+    const auto add = [&](const BoxLook& look, const glm::mat4& placement) {
+        mesh.Append(*look.mesh, placement, static_cast<std::uint32_t>(materials.size()));
+        materials.insert(materials.end(), look.materials->begin(), look.materials->end());
+    };
+    if (object.box) add(*object.box, glm::mat4(1.0f));
+    std::vector<ObjectDescription> kept;
+    for (ObjectDescription& child : object.children) {
+        if (IsPlainBox(child) && std::find(named.begin(), named.end(), &child) == named.end()) {
+            add(*child.box, Placement(child));
+        } else {
+            FoldPlainBoxes(child, named);
+            kept.push_back(std::move(child));
+        }
+    }
+    if (kept.size() == object.children.size()) return;
+    object.children = std::move(kept);
+    object.box = BoxLook{std::make_shared<const engine::Mesh>(std::move(mesh)),
+                         std::make_shared<const std::vector<engine::Material>>(std::move(materials))};
+}
+
+void FoldPlainBoxes(TrafficCarAsset& asset) {
+    std::vector<const ObjectDescription*> named;
+    for (const std::string* path : {&asset.carTransform, &asset.minPosition, &asset.maxPosition}) {
+        if (path->empty()) continue;
+        if (const ObjectDescription* object = FindDescribed(asset.objects, *path)) named.push_back(object);
+    }
+    for (ObjectDescription& object : asset.objects) FoldPlainBoxes(object, named);
+}
+
 engine::BoxCollider& AddBox(engine::GameObject& object, const Box& box, PhysicsLayer layer, bool trigger) {
     auto& collider = object.AddComponent<engine::BoxCollider>(box.size);
     collider.SetCenter(box.center);
@@ -147,6 +195,7 @@ std::shared_ptr<const engine::Template> ReadTrafficCar(const ContentNode& node, 
     asset->minPosition = ReadObjectPath(node, "minPosition", asset->objects).value_or("");
     asset->maxPosition = ReadObjectPath(node, "maxPosition", asset->objects).value_or("");
     CheckSlot(node, *asset);
+    FoldPlainBoxes(*asset);
     asset->body = ReadBox(node.Child("body"));
     asset->volumes = ReadVolumes(node.Child("volumes"));
     asset->detector = ReadBox(node.Child("detector"));

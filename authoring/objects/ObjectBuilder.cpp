@@ -74,7 +74,7 @@ engine::GameObject& BuildObject(engine::Scene& scene, const ObjectDescription& d
     transform.SetLocalRotation(description.rotation);
     transform.SetLocalScale(description.scale);
     if (description.box) {
-        object.AddComponent<engine::MeshRenderer>(description.box->mesh, std::vector{description.box->material});
+        object.AddComponent<engine::MeshRenderer>(description.box->mesh, description.box->materials);
     }
     if (description.camera) AddCamera(object, *description.camera);
     if (description.particles) object.AddComponent<engine::ParticleSystem>(*description.particles);

@@ -23,7 +23,8 @@ BoxLook ReadBox(const ContentNode& node, const std::string& objectName) {
     node.ExpectOnly({"size", "color"});
     BoxLook box;
     box.mesh = std::make_shared<const engine::Mesh>(engine::Mesh::Box(RequiredSize(node, "size")));
-    box.material = {objectName, node.Optional<engine::Color>("color", kWhite)};
+    box.materials = std::make_shared<const std::vector<engine::Material>>(
+        1, engine::Material{objectName, node.Optional<engine::Color>("color", kWhite)});
     return box;
 }
 

@@ -22,7 +22,7 @@ namespace authoring {
 
 struct BoxLook {
     std::shared_ptr<const engine::Mesh> mesh;  ///< shared by every instance
-    engine::Material material;
+    std::shared_ptr<const std::vector<engine::Material>> materials;  ///< shared by every instance
 };
 
 struct CameraLook {

@@ -42,6 +42,26 @@ Mesh Mesh::Box(const Vector3& size) {
     return mesh;
 }
 
+void Mesh::Append(const Mesh& part, const glm::mat4& placement, std::uint32_t firstMaterial) {
+    const auto firstVertex = static_cast<std::uint32_t>(positions.size());
+    const auto firstOwnIndex = static_cast<std::uint32_t>(indices.size());
+    const glm::mat3 normalPlacement = glm::transpose(glm::inverse(glm::mat3(placement)));
+    for (const Vector3& position : part.positions) positions.emplace_back(placement * glm::vec4(position, 1.0f));
+    for (const Vector3& normal : part.normals) normals.push_back(glm::normalize(normalPlacement * normal));
+    uvs.insert(uvs.end(), part.uvs.begin(), part.uvs.end());
+    const bool mirrors = glm::determinant(glm::mat3(placement)) < 0.0f;
+    for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        const std::uint32_t second = part.indices[i + 1];
+        const std::uint32_t third = part.indices[i + 2];
+        indices.push_back(firstVertex + part.indices[i]);
+        indices.push_back(firstVertex + (mirrors ? third : second));
+        indices.push_back(firstVertex + (mirrors ? second : third));
+    }
+    for (const Submesh& submesh : part.submeshes) {
+        submeshes.push_back({firstOwnIndex + submesh.firstIndex, submesh.indexCount, firstMaterial + submesh.materialIndex});
+    }
+}
+
 std::optional<std::string> Mesh::Problem() const {
     if (normals.size() != positions.size() || uvs.size() != positions.size()) {
         return "mesh has " + std::to_string(positions.size()) + " positions, " + std::to_string(normals.size()) +

@@ -30,6 +30,11 @@ struct Mesh {
     /// own four vertices so that its normals are flat.
     static Mesh Box(const Vector3& size);
 
+    /// Adds `part` as placed by `placement` (from the part's space to this mesh's), its submeshes
+    /// drawing with the material slots from `firstMaterial` on. A mirroring placement keeps the
+    /// part's faces wound towards their outside.
+    void Append(const Mesh& part, const glm::mat4& placement, std::uint32_t firstMaterial);
+
     /// What would make a renderer read out of bounds, as a sentence; nothing when well formed.
     [[nodiscard]] std::optional<std::string> Problem() const;
 };

@@ -2,10 +2,16 @@
 
 namespace engine {
 
+const MeshRenderer::MaterialList& MeshRenderer::Materials() const {
+    static const MaterialList kNone;
+    return _materials ? *_materials : kNone;
+}
+
 const Material& MeshRenderer::MaterialFor(const Submesh& submesh) const {
     static const Material kPlainWhite{"plain white"};
-    if (_materials.empty()) return kPlainWhite;
-    return submesh.materialIndex < _materials.size() ? _materials[submesh.materialIndex] : _materials.back();
+    const MaterialList& materials = Materials();
+    if (materials.empty()) return kPlainWhite;
+    return submesh.materialIndex < materials.size() ? materials[submesh.materialIndex] : materials.back();
 }
 
 }  // namespace engine

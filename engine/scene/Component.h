@@ -50,7 +50,7 @@ public:
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
 protected:
-    Component() = default;
+    Component() : Object(SharesOwnersToken{}) {}
 
     /// Right after the component is attached, before Awake; for engine base classes.
     virtual void OnAttached() {}

@@ -55,6 +55,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached._gameObject = this;
+    attached._alive = _alive;
     _components.push_back(std::move(component));
     attached.OnAttached();
     _scene.Register(attached);

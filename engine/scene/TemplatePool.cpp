@@ -26,6 +26,8 @@ void TemplatePool::BuildIdle() {
                                         transform.LocalScale(), object.ActiveSelf()});
         };
         VisitDepthFirst(built, scratch, note);
+        // Kept for as long as the level: no spare room left from growing.
+        instance.objects.shrink_to_fit();
         built._activeSelf = false;
         return built;
     });
@@ -36,6 +38,7 @@ void TemplatePool::BuildIdle() {
     // Room for every instance of the scene's pools to be in play at once.
     _scene._pooledComponents += instance.components.size();
     _scene._components.reserve(_scene._components.size() + _scene._pooledComponents);
+    instance.enabled.reserve(instance.components.size());
     for (Component* component : instance.components) {
         instance.enabled.push_back(component->Enabled());
         component->_generation = 1;

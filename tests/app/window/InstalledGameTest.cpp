@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "GameProcess.h"
 #include "support/TemporaryDirectory.h"
@@ -29,7 +30,12 @@ TEST(InstalledGameTest, OpensItsWindowWithTheInstalledModuleAndSaysSoWhenTheModu
 
     // The display and sound drivers keep memory until the process ends, which is theirs to keep.
     const std::vector<EnvironmentChange> environment{{"ASAN_OPTIONS", "detect_leaks=0"}, {"ALSOFT_DRIVERS", "null"}};
-    const std::vector<std::string> arguments{"--data-dir", (scratch.Path() / "data").string(), "--max-frames", "3"};
+    // A scripted run: a window of a parallel test taking the focus would pause an unscripted one
+    // for good. The script ends the run once the main screen is up.
+    const fs::path script = scratch.Path() / "main_screen.jsonl";
+    std::ofstream(script) << R"({"wait_for": {"screen": "Main"}, "timeout": 5})" << '\n';
+    const std::vector<std::string> arguments{"--data-dir", (scratch.Path() / "data").string(), "--script",
+                                             script.string()};
     const GameOutput played = RunProgram(game, arguments, scratch.Path(), environment);
     EXPECT_EQ(played.exitCode, 0) << played.errors;
 

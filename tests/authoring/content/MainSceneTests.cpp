@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/media/Animator.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
+#include "engine/media/MeshRenderer.h"
 #include "engine/media/MuteSetting.h"
 #include "engine/media/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -329,6 +333,40 @@ TEST_F(MainSceneTest, EveryTemplateBuildsAndWakesWithoutAProblem) {
     }
     _game.Step(2);
     EXPECT_THAT(log.Problems(), IsEmpty());
+}
+
+TEST_F(MainSceneTest, ATrafficCarIsDrawnByOneRendererOnItsBodyWithEveryBoxAndColour) {
+    // The copies of a car share one mesh of all its boxes, instead of an object per box each.
+    const std::filesystem::path carsDir = std::filesystem::path(PL_SHIPPED_CONTENT_DIR) / "traffic" / "cars";
+    ASSERT_FALSE(_content->TrafficCars().empty());
+    for (const engine::Template* recipe : _content->TrafficCars()) {
+        SCOPED_TRACE(recipe->Name());
+        const nlohmann::json document = nlohmann::json::parse(std::ifstream(carsDir / (recipe->Name() + ".json")));
+        std::vector<engine::Color> boxColours;
+        for (const nlohmann::json& part : document.at("objects").at(0).at("children")) {
+            const auto rgb = part.at("box").at("color").get<std::string>();  // "#RRGGBB"
+            const auto channel = [&](std::size_t at) {
+                return static_cast<float>(std::stoi(rgb.substr(1 + 2 * at, 2), nullptr, 16)) / 255.0f;
+            };
+            boxColours.push_back({channel(0), channel(1), channel(2), 1.0f});
+        }
+        const engine::GameObject& car = _game.Scene().Instantiate(*recipe);
+        std::vector<engine::MeshRenderer*> renderers;
+        car.GetComponentsInChildren(renderers, true);
+        ASSERT_EQ(renderers.size(), 1u);
+        const engine::MeshRenderer& body = *renderers.front();
+        EXPECT_EQ(body.GetGameObject().Name(), document.at("carTransform").get<std::string>());
+        EXPECT_TRUE(body.GetTransform().Children().empty());
+        const engine::Mesh& mesh = *body.GetMesh();
+        EXPECT_EQ(mesh.Problem(), std::nullopt);
+        ASSERT_EQ(mesh.submeshes.size(), boxColours.size());
+        for (std::size_t i = 0; i < boxColours.size(); ++i) {
+            const engine::Color drawn = body.MaterialFor(mesh.submeshes[i]).color;
+            EXPECT_NEAR(drawn.r, boxColours[i].r, 1e-3f) << "box " << i;
+            EXPECT_NEAR(drawn.g, boxColours[i].g, 1e-3f) << "box " << i;
+            EXPECT_NEAR(drawn.b, boxColours[i].b, 1e-3f) << "box " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/media/Mesh.h"
 #include "engine/media/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -31,6 +33,42 @@ TEST(MeshTest, BoxHasItsSizeAndOutwardWoundFlatFaces) {
         const Vector3 facing = glm::normalize(glm::cross(b - a, c - a));
         EXPECT_GT(glm::dot(facing, normal), 0.999f) << "winding agrees with the normal";
         EXPECT_GT(glm::dot(normal, (a + b + c) / 3.0f), 0.0f) << "the normal points out of the box";
+    }
+}
+
+TEST(MeshTest, AppendedPartsKeepTheirPlaceTheirFacesAndTheirOwnMaterialSlots) {
+    struct Case {
+        const char* placement;
+        glm::mat4 matrix;
+    };
+    const glm::mat4 moved = glm::translate(glm::mat4(1.0f), Vector3{1.0f, 0.5f, -2.0f});
+    const Case cases[] = {
+        {"moved and turned", glm::rotate(moved, glm::radians(30.0f), Vector3{0.0f, 1.0f, 0.0f})},
+        {"stretched", glm::scale(moved, Vector3{2.0f, 1.0f, 0.5f})},
+        {"mirrored", glm::scale(moved, Vector3{-1.0f, 1.0f, 1.0f})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        Mesh mesh = Mesh::Box(Vectors::One);
+        const Mesh part = Mesh::Box(Vectors::One);
+        mesh.Append(part, c.matrix, 1);
+        ASSERT_EQ(mesh.Problem(), std::nullopt);
+        ASSERT_EQ(mesh.submeshes.size(), 2u);
+        const Submesh& added = mesh.submeshes[1];
+        EXPECT_EQ(added.firstIndex, part.indices.size());
+        EXPECT_EQ(added.materialIndex, 1u);
+
+        const Vector3 centre{c.matrix[3]};
+        for (std::uint32_t i = added.firstIndex; i < added.firstIndex + added.indexCount; i += 3) {
+            SCOPED_TRACE(testing::Message() << "index " << i);
+            const Vector3& a = mesh.positions[mesh.indices[i]];
+            const Vector3& b = mesh.positions[mesh.indices[i + 1]];
+            const Vector3& d = mesh.positions[mesh.indices[i + 2]];
+            const Vector3 normal = mesh.normals[mesh.indices[i]];
+            EXPECT_NEAR(glm::length(normal), 1.0f, 1e-5f);
+            EXPECT_GT(glm::dot(glm::normalize(glm::cross(b - a, d - a)), normal), 0.999f) << "winding agrees";
+            EXPECT_GT(glm::dot(normal, (a + b + d) / 3.0f - centre), 0.0f) << "the face looks out of the part";
+        }
     }
 }
 
