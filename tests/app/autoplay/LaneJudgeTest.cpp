@@ -34,6 +34,16 @@ SeenCar Oncoming(float ahead, float speed = -20.0f) { return SeenCar{ahead, spee
 // longer than an oncoming car that came into sight now would need to arrive.
 std::vector<SeenCar> LongRow() { return {Same(11.0f), Same(22.0f), Same(33.0f), Same(44.0f), Same(55.0f)}; }
 
+/// Driving in the safe lane behind the long row.
+RoadView LongRowAhead() {
+    RoadView view;
+    view.driving = true;
+    view.speed = 13.0f;
+    view.topSpeed = 40.0f;
+    view.cars = LongRow();
+    return view;
+}
+
 struct RoadCase {
     const char* name;
     float speed;
@@ -76,11 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LaneJudge, TrustsWhatItSeesWhenItForgetsUnseenCars) {
     // The long row: only the car that might come out of the haze kept the judge in.
-    RoadView view;
-    view.driving = true;
-    view.speed = 13.0f;
-    view.topSpeed = 40.0f;
-    view.cars = LongRow();
+    const RoadView view = LongRowAhead();
     Caution careless;
     careless.sightDistance = std::numeric_limits<float>::infinity();
     LaneJudge judge(TestCarHandling());
@@ -88,11 +94,7 @@ TEST(LaneJudge, TrustsWhatItSeesWhenItForgetsUnseenCars) {
 }
 
 TEST(LaneJudge, PassesTheLongRowWhileNoCarCanComeOutOfTheHaze) {
-    RoadView view;
-    view.driving = true;
-    view.speed = 13.0f;
-    view.topSpeed = 40.0f;
-    view.cars = LongRow();
+    const RoadView view = LongRowAhead();
     Caution caution;
     LaneJudge judge(TestCarHandling());
     ASSERT_FALSE(judge.WantsOncomingLane(view, false, caution)) << "a car may come out of the haze now";
