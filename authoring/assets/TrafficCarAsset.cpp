@@ -115,16 +115,18 @@ void FoldPlainBoxes(ObjectDescription& object, const std::vector<const ObjectDes
     };
     if (object.box) add(*object.box, glm::mat4(1.0f));
     std::vector<ObjectDescription> kept;
+    bool folded = false;
     for (ObjectDescription& child : object.children) {
         if (IsPlainBox(child) && std::find(named.begin(), named.end(), &child) == named.end()) {
             add(*child.box, Placement(child));
+            folded = true;
         } else {
             FoldPlainBoxes(child, named);
             kept.push_back(std::move(child));
         }
     }
-    if (kept.size() == object.children.size()) return;
     object.children = std::move(kept);
+    if (!folded) return;
     object.box = BoxLook{std::make_shared<const engine::Mesh>(std::move(mesh)),
                          std::make_shared<const std::vector<engine::Material>>(std::move(materials))};
 }

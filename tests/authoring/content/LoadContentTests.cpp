@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,9 @@
 
 #include "authoring/ContentLibrary.h"
 #include "engine/math/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Template.h"
 #include "game/progression/PlayerUpgradeSettingsIncome.h"
 #include "support/GameTestScene.h"
 
@@ -84,6 +88,27 @@ TEST(LoadContentTest, MoneyValuesKeepEveryDigitTheyAreWrittenWith) {
             EXPECT_EQ(income->GetIncomeCoeff(8), 1.9);
         }
     }
+}
+
+TEST(LoadContentTest, ACarPartWithNoBoxToFoldKeepsWhatHangsBelowIt) {
+    // The van's boxes fold into one mesh on its body; its rear marker, given a part of its own
+    // with nothing to draw, keeps that part as it was written.
+    testing_support::TemporaryDirectory directory;
+    const std::filesystem::path contentDir = directory.Path() / "content";
+    std::filesystem::copy(PL_SHIPPED_CONTENT_DIR, contentDir, std::filesystem::copy_options::recursive);
+    Overwrite(contentDir / "traffic/cars/van.json", "/objects/1/children",
+              json::parse(R"([{"name": "Hitch", "position": [0, 0.5, -0.4]}])"));
+
+    engine::ContentReport report;
+    const auto content = authoring::LoadContent(contentDir, report);
+    ASSERT_NE(content, nullptr) << report.Format();
+    const auto van = std::find_if(content->TrafficCars().begin(), content->TrafficCars().end(),
+                                  [](const engine::Template* recipe) { return recipe->Name() == "van"; });
+    ASSERT_NE(van, content->TrafficCars().end());
+    engine::Scene scene;
+    const engine::GameObject* hitch = scene.Instantiate(**van).FindChild("Rear/Hitch");
+    ASSERT_NE(hitch, nullptr);
+    EXPECT_EQ(hitch->GetTransform().LocalPosition(), engine::Vector3(0.0f, 0.5f, -0.4f));
 }
 
 engine::Quaternion Rotation(const json& pose) {
