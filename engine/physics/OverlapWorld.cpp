@@ -1,6 +1,7 @@
 #include "engine/physics/OverlapWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "engine/physics/BoxOverlap.h"
@@ -20,8 +21,8 @@ namespace {
 /// car has eight), that a drive of the shipped levels stays within.
 constexpr std::size_t kGroupsRoom = 128;
 constexpr std::size_t kMembersRoom = 8;
-/// Transforms between a collider and its body's object (a traffic car's volumes sit two below).
-constexpr std::size_t kChainRoom = 2;
+/// Transforms shared between a body's object and its colliders' (a traffic car's volumes have one).
+constexpr std::size_t kLinksRoom = 2;
 
 /// Bounds placed about a frame's pose and the members' boxes posed from their own transforms differ
 /// by rounding, so the placed bounds are widened by this share of their distance from the origin
@@ -39,12 +40,8 @@ const btBoxShape& BoxOf(const ColliderState& state) {
     return static_cast<const btBoxShape&>(state.shape);
 }
 
-btVector3 HalfExtentsWithMargin(const OverlapMember& member) {
-    return member.boxHalfExtents + btVector3(member.boxMargin, member.boxMargin, member.boxMargin);
-}
-
-bool Penetrates(const OverlapMember& a, const OverlapMember& b) {
-    return BoxesOverlap(HalfExtentsWithMargin(a), a.worldPose, HalfExtentsWithMargin(b), b.worldPose);
+bool Penetrates(const OverlapPose& a, const OverlapPose& b) {
+    return BoxesOverlap(a.halfExtents, a.worldPose, b.halfExtents, b.worldPose);
 }
 
 /// Places a box given in a frame's axes (centre about its origin, half extents) in the world about
@@ -110,10 +107,15 @@ void OverlapWorld::Add(ColliderState& state) {
     member.trigger = state.collider.IsTrigger();
     member.layerBit = LayerMatrix::BitOf(layer);
     member.meetsLayers = _layers.MaskOf(layer);
+    member.layer = static_cast<std::uint8_t>(layer);
     OverlapGroup& group = GroupFor(state.body, state.transform);
-    const auto at = std::lower_bound(group.members.begin(), group.members.end(), state.id,
-                                     [](const OverlapMember& a, std::uint64_t id) { return a.state->id < id; });
+    const auto at = std::lower_bound(group.members.begin(), group.members.end(), member,
+                                     [](const OverlapMember& a, const OverlapMember& b) {
+                                         return a.layer != b.layer ? a.layer < b.layer : a.state->id < b.state->id;
+                                     });
+    const auto index = at - group.members.begin();
     group.members.insert(at, member);
+    group.poses.insert(group.poses.begin() + index, OverlapPose{});
     RefreshLayers(group);
     MarkReshaped(group);
     state.overlapGroup = &group;
@@ -122,7 +124,11 @@ void OverlapWorld::Add(ColliderState& state) {
 void OverlapWorld::Remove(ColliderState& state) {
     OverlapGroup& group = *state.overlapGroup;
     state.overlapGroup = nullptr;
-    std::erase_if(group.members, [&state](const OverlapMember& member) { return member.state == &state; });
+    const auto at = std::find_if(group.members.begin(), group.members.end(),
+                                 [&state](const OverlapMember& member) { return member.state == &state; });
+    assert(at != group.members.end() && "a collider leaves the group it joined");
+    group.poses.erase(group.poses.begin() + (at - group.members.begin()));
+    group.members.erase(at);
     if (group.members.empty()) {
         Release(group);
         return;
@@ -137,10 +143,16 @@ void OverlapWorld::MarkReshaped(OverlapGroup& group) { _sweep[group.sweepIndex].
 
 void OverlapWorld::RefreshLayers(OverlapGroup& group) {
     SweepEntry& entry = _sweep[group.sweepIndex];
-    entry.triggerLayers = entry.reachedLayers = 0;
+    entry.triggerLayers = entry.memberLayers = entry.reachedLayers = 0;
     for (const OverlapMember& member : group.members) {
         if (member.trigger) entry.triggerLayers |= member.layerBit;
+        entry.memberLayers |= member.layerBit;
         entry.reachedLayers |= member.meetsLayers;
+    }
+    std::size_t member = 0;
+    for (std::size_t layer = 0; layer <= LayerMatrix::LayerCount; ++layer) {
+        while (member < group.members.size() && group.members[member].layer < layer) ++member;
+        group.layerStart[layer] = static_cast<std::uint16_t>(member);
     }
 }
 
@@ -169,9 +181,10 @@ void OverlapWorld::FitIntoFrame(SweepEntry& entry) {
     btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
     btVector3 high(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     OverlapGroup& group = *entry.group;
-    group.chain.clear();
-    for (OverlapMember& member : group.members) {
-        FitPoseSource(group, member, frame);
+    group.links.clear();
+    for (std::size_t i = 0; i < group.members.size(); ++i) {
+        OverlapMember& member = group.members[i];
+        FitPoseSource(group, member, group.poses[i], frame);
         ColliderState& state = *member.state;
         PoseForOverlaps(state);
         btVector3 memberLow;
@@ -186,29 +199,58 @@ void OverlapWorld::FitIntoFrame(SweepEntry& entry) {
     entry.frameHalfExtents = (high - low) * btScalar(0.5);
 }
 
-void OverlapWorld::FitPoseSource(OverlapGroup& group, OverlapMember& member, const Transform& frame) {
+void OverlapWorld::FitPoseSource(OverlapGroup& group, const OverlapMember& member, OverlapPose& pose,
+                                 const Transform& frame) {
     const ColliderState& state = *member.state;
-    member.center = state.center;
-    member.boxHalfExtents = BoxOf(state).getHalfExtentsWithoutMargin();
-    member.boxMargin = BoxOf(state).getMargin();
-    member.posedSweep = 0;
-    member.chainStart = static_cast<std::uint16_t>(group.chain.size());
-    const Transform* at = &state.transform;
-    for (; at && at != &frame; at = at->Parent()) group.chain.push_back(at->Local());
-    assert(at && "a collider's frame must be its own transform or an ancestor's");
-    member.chainLength = static_cast<std::uint16_t>(group.chain.size() - member.chainStart);
-    std::reverse(group.chain.begin() + member.chainStart, group.chain.end());
+    const btBoxShape& box = BoxOf(state);
+    pose.center = state.center;
+    // As the box shape adds its margin when it bounds itself.
+    pose.halfExtents = box.getHalfExtentsWithoutMargin() + btVector3(box.getMargin(), box.getMargin(), box.getMargin());
+    pose.posedSweep = 0;
+    if (&state.transform == &frame) {
+        pose.link = OverlapPose::kOnFrame;
+        return;
+    }
+    pose.local = state.transform.Local();
+    pose.link = LinkFor(group, state.transform.Parent(), frame);
 }
 
-void OverlapWorld::Pose(const OverlapGroup& group, OverlapMember& member) const {
-    if (member.posedSweep == _sweeps) return;
-    member.posedSweep = _sweeps;
-    Transform::WorldPose pose = group.framePose;
-    const auto first = group.chain.begin() + member.chainStart;
-    for (auto link = first; link != first + member.chainLength; ++link) pose = Transform::ChildPose(pose, *link);
-    member.worldPose = ToBullet(pose.Place(member.center), pose.rotation);
+std::int16_t OverlapWorld::LinkFor(OverlapGroup& group, const Transform* transform, const Transform& frame) {
+    if (transform == &frame) return OverlapPose::kNoLink;
+    assert(transform && "a collider's frame must be its own transform or an ancestor's");
+    for (std::size_t i = 0; i < group.links.size(); ++i) {
+        if (group.links[i].transform == transform) return static_cast<std::int16_t>(i);
+    }
+    const std::int16_t parent = LinkFor(group, transform->Parent(), frame);
+    group.links.push_back(OverlapLink{transform->Local(), transform, parent, 0, {}});
+    return static_cast<std::int16_t>(group.links.size() - 1);
+}
+
+const Transform::WorldPose& OverlapWorld::LinkPose(OverlapGroup& group, std::int16_t index) const {
+    OverlapLink& link = group.links[static_cast<std::size_t>(index)];
+    if (link.composedSweep != _sweeps) {
+        const Transform::WorldPose& parent =
+            link.parent == OverlapPose::kNoLink ? group.framePose : LinkPose(group, link.parent);
+        link.pose = Transform::ChildPose(parent, link.local);
+        link.composedSweep = _sweeps;
+    }
+    return link.pose;
+}
+
+OverlapPose& OverlapWorld::Pose(OverlapGroup& group, std::size_t member) const {
+    OverlapPose& pose = group.poses[member];
+    if (pose.posedSweep == _sweeps) return pose;
+    pose.posedSweep = _sweeps;
+    // Down the copied chain, the nearest to the frame first, as the transforms' cache composes it.
+    Transform::WorldPose world = group.framePose;
+    if (pose.link != OverlapPose::kOnFrame) {
+        world = Transform::ChildPose(pose.link == OverlapPose::kNoLink ? group.framePose : LinkPose(group, pose.link),
+                                     pose.local);
+    }
+    pose.worldPose = ToBullet(world.Place(pose.center), world.rotation);
     // As the box shape bounds itself.
-    btTransformAabb(member.boxHalfExtents, member.boxMargin, member.worldPose, member.aabbMin, member.aabbMax);
+    btTransformAabb(pose.halfExtents, btScalar(0), pose.worldPose, pose.aabbMin, pose.aabbMax);
+    return pose;
 }
 
 void OverlapWorld::PlaceBounds() {
@@ -278,26 +320,40 @@ void OverlapWorld::CollectOverlaps(PairSet& out) {
             if (!meet || !BoundsOverlap(a.min, a.max, b.min, b.max)) continue;
             PlaceMembers(a);
             PlaceMembers(b);
-            CollectOverlaps(*a.group, *b.group, out);
+            CollectOverlaps(a, b, out);
         }
     }
 }
 
-void OverlapWorld::CollectOverlaps(OverlapGroup& a, OverlapGroup& b, PairSet& out) const {
-    for (OverlapMember& first : a.members) {
-        for (OverlapMember& second : b.members) {
-            if (!first.trigger && !second.trigger) continue;
-            if ((first.meetsLayers & second.layerBit) == 0) continue;
-            if (!BoundsOverlap(first.min, first.max, second.min, second.max)) continue;
-            // Only now are the two posed where their transforms are, for the exact answer.
-            Pose(a, first);
-            Pose(b, second);
-            if (!BoundsOverlap(first.aabbMin, first.aabbMax, second.aabbMin, second.aabbMax)) continue;
-            // Always the same way round, whichever group the sweep meets first.
-            ColliderState& one = *first.state;
-            ColliderState& other = *second.state;
-            const bool overlap = one.id < other.id ? Penetrates(first, second) : Penetrates(second, first);
-            if (overlap) out.Add(ColliderPair::Of(one, other));
+void OverlapWorld::CollectOverlaps(const SweepEntry& a, const SweepEntry& b, PairSet& out) const {
+    OverlapGroup& groupA = *a.group;
+    OverlapGroup& groupB = *b.group;
+    for (std::size_t i = 0; i < groupA.members.size(); ++i) {
+        const OverlapMember& first = groupA.members[i];
+        // What of the other group it can report with: as a trigger, any member it meets; otherwise
+        // only the triggers among them. A member clear of the other group's bounds meets none.
+        if ((first.meetsLayers & (first.trigger ? b.memberLayers : b.triggerLayers)) == 0) continue;
+        if (!BoundsOverlap(first.min, first.max, b.min, b.max)) continue;
+        // The other group's members lie by layer: only the runs of the layers this one meets.
+        for (std::uint32_t layers = first.meetsLayers & b.memberLayers; layers != 0; layers &= layers - 1) {
+            const auto layer = static_cast<std::size_t>(std::countr_zero(layers));
+            for (std::size_t j = groupB.layerStart[layer]; j < groupB.layerStart[layer + 1]; ++j) {
+                const OverlapMember& second = groupB.members[j];
+                if (!first.trigger && !second.trigger) continue;
+                if (!BoundsOverlap(first.min, first.max, second.min, second.max)) continue;
+                // Only now are the two posed where their transforms are, for the exact answer.
+                const OverlapPose& firstPose = Pose(groupA, i);
+                const OverlapPose& secondPose = Pose(groupB, j);
+                if (!BoundsOverlap(firstPose.aabbMin, firstPose.aabbMax, secondPose.aabbMin, secondPose.aabbMax)) {
+                    continue;
+                }
+                // Always the same way round, whichever group the sweep meets first.
+                ColliderState& one = *first.state;
+                ColliderState& other = *second.state;
+                const bool overlap =
+                    one.id < other.id ? Penetrates(firstPose, secondPose) : Penetrates(secondPose, firstPose);
+                if (overlap) out.Add(ColliderPair::Of(one, other));
+            }
         }
     }
 }
@@ -309,7 +365,8 @@ void OverlapWorld::Reserve(std::size_t groups, std::size_t membersPerGroup) {
     while (_groups.size() < groups) {
         OverlapGroup& group = *_groups.emplace_back(std::make_unique<OverlapGroup>());
         group.members.reserve(membersPerGroup);
-        group.chain.reserve(membersPerGroup * kChainRoom);
+        group.poses.reserve(membersPerGroup);
+        group.links.reserve(kLinksRoom);
         _freeGroups.push_back(&group);
     }
 }

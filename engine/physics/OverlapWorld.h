@@ -13,6 +13,7 @@
 // overlap get the exact test. Objects move a little from frame to frame, so the order is kept with
 // an insertion sort.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,47 +21,66 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/math/Math.h"
+#include "engine/physics/LayerMatrix.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 class BulletBody;
-class LayerMatrix;
 class PairSet;
 struct ColliderState;
 
-/// A collider as its group keeps it: what the sweep's pair tests read, without its transform.
-/// Besides its bounds about the frame, it holds what its exact pose is built from (the local
-/// values of the transforms from the frame down to its own, as fitted), so that posing it reads
-/// the group's memory instead of the collider's own records.
+/// A collider as its group keeps it for the sweep's pair tests: its bounds and layers, packed so
+/// that comparing two groups reads few cache lines. What posing it needs lies in OverlapPose.
 struct OverlapMember {
-    ColliderState* state = nullptr;
-    btVector3 frameCenter{0, 0, 0};       // its box in the frame's axes, about the frame's origin
-    btVector3 frameHalfExtents{0, 0, 0};
     btVector3 min{0, 0, 0};               // its world bounds about the frame's pose, widened for rounding
     btVector3 max{0, 0, 0};
-    bool trigger = false;                  // the collider's trigger flag and layers as it joined
-    std::uint32_t layerBit = 0;
+    btVector3 frameCenter{0, 0, 0};       // its box in the frame's axes, about the frame's origin
+    btVector3 frameHalfExtents{0, 0, 0};
+    ColliderState* state = nullptr;
+    std::uint32_t layerBit = 0;            // the collider's trigger flag and layers as it joined
     std::uint32_t meetsLayers = 0;
+    std::uint8_t layer = 0;
+    bool trigger = false;
+};
+
+/// What a member's exact pose is built from (its centre, its box and the local values of the
+/// transforms from the frame down to its own, as fitted) and the pose itself, so that posing it
+/// reads the group's memory instead of the collider's own records.
+struct OverlapPose {
+    static constexpr std::int16_t kOnFrame = -2;  // the collider's transform is the frame itself
+    static constexpr std::int16_t kNoLink = -1;   // its transform's parent is the frame
+
+    Transform::LocalPose local{};          // its own transform's local values, below the frame
+    std::int16_t link = kNoLink;           // or the group's link of the transform above its own
     std::uint32_t posedSweep = 0;          // the sweep that last posed it
-    std::uint16_t chainStart = 0;          // its transforms below the frame in the group's chain
-    std::uint16_t chainLength = 0;
     Vector3 center{0.0f};                  // the collider's centre, as fitted
-    btVector3 boxHalfExtents{0, 0, 0};     // its box without the margin, as fitted
-    btScalar boxMargin = 0;
+    btVector3 halfExtents{0, 0, 0};        // its box with the margin, as fitted
     btTransform worldPose = btTransform::getIdentity();  // as last posed, for the exact test
     btVector3 aabbMin{0, 0, 0};            // bounds at worldPose
     btVector3 aabbMax{0, 0, 0};
 };
 
+/// A transform between the frame and some members' own, composed once a sweep however many
+/// members lie below it (a traffic car's volumes share their parent).
+struct OverlapLink {
+    Transform::LocalPose local{};
+    const Transform* transform = nullptr;  // whose local values these are, to share it when fitting
+    std::int16_t parent = OverlapPose::kNoLink;  // the link above, or none: the frame
+    std::uint32_t composedSweep = 0;
+    Transform::WorldPose pose{};            // as composed in that sweep
+};
+
 struct OverlapGroup {
-    std::vector<OverlapMember> members;  // by creation id
-    /// The local values of each member's transforms below the frame, the nearest to it first.
-    std::vector<Transform::LocalPose> chain;
+    std::vector<OverlapMember> members;  // by layer, then by creation id
+    std::vector<OverlapPose> poses;      // the members' pose sources, in the same order
+    std::vector<OverlapLink> links;      // the transforms shared between the frame and the members
     Transform::WorldPose framePose{};    // the frame's world pose when the members' bounds were placed
     BulletBody* body = nullptr;          // the members' body, or none for a lone collider
     std::size_t sweepIndex = 0;          // its entry in the sweep
     std::uint32_t placedSweep = 0;       // the sweep that last placed the members' bounds
+    /// The members of layer L are [layerStart[L], layerStart[L + 1]).
+    std::array<std::uint16_t, LayerMatrix::LayerCount + 1> layerStart{};
 };
 
 class OverlapWorld {
@@ -101,6 +121,7 @@ private:
         std::uint32_t frameChanges = 0;    // the frame's WorldChanges when the bounds were placed
         std::uint32_t changesBelow = 0;    // the frame's ChangesBelow when the members were fitted
         std::uint32_t triggerLayers = 0;   // layer bits of the triggers
+        std::uint32_t memberLayers = 0;    // layer bits of all members
         std::uint32_t reachedLayers = 0;   // layers any member meets
         bool reshaped = true;              // a member joined, left or changed shape since they were fitted
         bool placed = false;               // the bounds follow the fitted members
@@ -122,11 +143,15 @@ private:
     void SortSweep();
     void Swap(std::size_t a, std::size_t b);
     /// Copies what the member's exact pose is built from: its centre, box and the transforms
-    /// between it and the frame.
-    static void FitPoseSource(OverlapGroup& group, OverlapMember& member, const Transform& frame);
+    /// between it and the frame, sharing the links already copied for the members before it.
+    static void FitPoseSource(OverlapGroup& group, const OverlapMember& member, OverlapPose& pose,
+                              const Transform& frame);
+    static std::int16_t LinkFor(OverlapGroup& group, const Transform* transform, const Transform& frame);
+    /// The world pose of the link's transform in this sweep, composed once.
+    const Transform::WorldPose& LinkPose(OverlapGroup& group, std::int16_t index) const;
     /// Where the member is now, by the same arithmetic as its transform's, once a sweep.
-    void Pose(const OverlapGroup& group, OverlapMember& member) const;
-    void CollectOverlaps(OverlapGroup& a, OverlapGroup& b, PairSet& out) const;
+    OverlapPose& Pose(OverlapGroup& group, std::size_t member) const;
+    void CollectOverlaps(const SweepEntry& a, const SweepEntry& b, PairSet& out) const;
 
     const LayerMatrix& _layers;
     std::vector<std::unique_ptr<OverlapGroup>> _groups;  // in use and free

@@ -196,6 +196,45 @@ TEST_F(PhysicsTest, TurnedBodyCarriesItsCollidersAlong) {
                                 "5 post exits sensor", "5 sensor exits post", "5 carrier exits post"}));
 }
 
+TEST_F(PhysicsTest, SensorsSharingATurnedArmAreMetWhereTheirOwnTransformsAre) {
+    // Three sensors under one turned, scaled arm of a body, and a hood on the body itself on a
+    // layer the posts' is kept from; each post reaches just into the sensor it is put beside.
+    scene.GetPhysics().SetLayerCollision(3, 0, false);
+    Rigidbody& carrier = Body("carrier", Vectors::Zero, true);
+    GameObject& arm = scene.CreateObject("arm", &carrier.GetTransform());
+    arm.GetTransform().SetLocalPosition({1.0f, 0.5f, 2.0f});
+    arm.GetTransform().SetLocalRotation(Euler(0.0f, 30.0f, 10.0f));
+    arm.GetTransform().SetLocalScale(Vector3(1.5f));
+    const Vector3 sensorPositions[] = {{-2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 3.0f}, {2.5f, 0.0f, -1.0f}};
+    for (int i = 0; i < 3; ++i) {
+        Box("sensor" + std::to_string(i), sensorPositions[i], Vector3(0.4f), &arm.GetTransform()).SetTrigger(true);
+    }
+    BoxCollider& hood = Box("hood", {0.0f, 2.0f, 0.0f}, Vector3(0.4f), &carrier.GetTransform());
+    hood.SetTrigger(true);
+    hood.SetLayer(3);
+    StepFrames(1);
+    const Transform& sensor1 = *arm.GetTransform().Children()[1];
+    // Each post reaches 0.25 towards its sensor's centre: 0.05 into a box of half size 0.3 (0.2 × 1.5).
+    const auto postBeside = [&](const std::string& name, const Transform& sensor) {
+        Box(name, sensor.Position() + sensor.Right() * 0.75f, Vector3(1.0f));
+    };
+    postBeside("post1", sensor1);
+    BoxCollider& lintel = Box("lintel", {0.0f, 2.0f, 0.0f}, Vector3(0.2f));
+    lintel.SetLayer(4);
+    StepFrames(1);
+    // The whole body moves on: the arm's pose is composed afresh for every sensor below it.
+    carrier.GetTransform().SetPosition({0.0f, 0.0f, 40.0f});
+    lintel.GetTransform().SetPosition({0.0f, 2.0f, 40.0f});
+    postBeside("post2", *arm.GetTransform().Children()[2]);
+    StepFrames(1);
+
+    EXPECT_EQ(log.lines, (Lines{"2 sensor1 enters post1", "2 carrier enters post1", "2 post1 enters sensor1",
+                                "2 hood enters lintel", "2 carrier enters lintel", "2 lintel enters hood",
+                                "3 sensor1 exits post1", "3 carrier exits post1", "3 post1 exits sensor1",
+                                "3 sensor2 enters post2", "3 carrier enters post2", "3 post2 enters sensor2"}))
+        << ::testing::PrintToString(log.lines);
+}
+
 /// Switches off whatever collider enters its trigger; the rest of that object stays on.
 class Bouncer : public Component {
 public:
