@@ -77,12 +77,30 @@ SplineLocation ArcLengthSpline::Locate(double distance) const {
     return SplineLocation{_panels[index].segment, SolveOnPanel(index, distance)};
 }
 
+SplineLocation ArcLengthSpline::Locate(double distance, Cursor& cursor) const {
+    const bool onPanel = cursor._spline == this && cursor._panel.startDistance <= distance &&
+                         (cursor._last || distance < cursor._endDistance);
+    if (!onPanel) {
+        const std::size_t index = PanelAt(distance);
+        cursor._spline = this;
+        cursor._panel = _panels[index];
+        cursor._endDistance = PanelEndDistance(index);
+        cursor._last = index + 1 == _panels.size();
+        cursor._segment = _segments[cursor._panel.segment];
+    }
+    return SplineLocation{cursor._panel.segment,
+                          SolveOnPanel(cursor._panel, cursor._endDistance, cursor._segment, distance)};
+}
+
 double ArcLengthSpline::SolveOnPanel(std::size_t index, double distance) const {
     const Panel& panel = _panels[index];
-    const CubicBezier& segment = _segments[panel.segment];
+    return SolveOnPanel(panel, PanelEndDistance(index), _segments[panel.segment], distance);
+}
 
+double ArcLengthSpline::SolveOnPanel(const Panel& panel, double endDistance, const CubicBezier& segment,
+                                     double distance) {
     const double wanted = distance - panel.startDistance;
-    const double panelLength = PanelEndDistance(index) - panel.startDistance;
+    const double panelLength = endDistance - panel.startDistance;
     double low = panel.startT;
     double high = panel.endT;
     const double fraction = panelLength > 0.0 ? std::clamp(wanted / panelLength, 0.0, 1.0) : 0.0;

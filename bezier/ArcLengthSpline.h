@@ -15,6 +15,14 @@ struct SplineLocation {
 };
 
 class ArcLengthSpline {
+    // A stretch of one segment short enough for a single quadrature to measure it exactly.
+    struct Panel {
+        double startDistance = 0.0;
+        double startT = 0.0;
+        double endT = 0.0;
+        std::uint32_t segment = 0;
+    };
+
 public:
     /// `segments` must be non-empty and joined end to start.
     explicit ArcLengthSpline(std::vector<CubicBezier> segments);
@@ -25,8 +33,32 @@ public:
     /// is found from a bucket index in a step or two, not by a search over the whole chain.
     [[nodiscard]] SplineLocation Locate(double distance) const;
     [[nodiscard]] glm::dvec3 Position(SplineLocation at) const { return _segments[at.segment].Position(at.t); }
+    [[nodiscard]] const CubicBezier& Segment(SplineLocation at) const { return _segments[at.segment]; }
     /// Unit direction of travel.
     [[nodiscard]] glm::dvec3 Direction(SplineLocation at) const { return _segments[at.segment].Direction(at.t); }
+
+    /// For something that moves along the chain a little at a time (a car): holds a copy of the
+    /// panel its last lookup landed on and of that panel's segment, so that the next lookups read
+    /// the mover's own memory instead of the chain's until the distance leaves the panel. The
+    /// answers are Locate's, bit for bit. A new cursor, or one last used on another chain, looks
+    /// the panel up afresh.
+    class Cursor {
+    public:
+        /// The segment of the last location found through this cursor.
+        [[nodiscard]] const CubicBezier& Segment() const { return _segment; }
+
+    private:
+        friend class ArcLengthSpline;
+
+        const ArcLengthSpline* _spline = nullptr;
+        Panel _panel;
+        double _endDistance = 0.0;  // where the next panel starts, or the chain's end
+        bool _last = false;
+        CubicBezier _segment;
+    };
+    /// As Locate, through `cursor`; Position and Direction of the location are the cursor's
+    /// segment's.
+    [[nodiscard]] SplineLocation Locate(double distance, Cursor& cursor) const;
 
     /// Locates distances visited in increasing order, as a check that walks the whole chain does.
     /// Each location is predicted from the previous one and corrected by one Newton step after a
@@ -57,14 +89,6 @@ public:
     };
 
 private:
-    // A stretch of one segment short enough for a single quadrature to measure it exactly.
-    struct Panel {
-        double startDistance = 0.0;
-        double startT = 0.0;
-        double endT = 0.0;
-        std::uint32_t segment = 0;
-    };
-
     /// The last panel starting at or before `distance` (the first for a distance before them all).
     [[nodiscard]] std::size_t PanelAt(double distance) const;
     /// Fills _panelAtBucket once the panels are laid.
@@ -72,6 +96,9 @@ private:
     [[nodiscard]] double PanelEndDistance(std::size_t index) const;
     /// Parameter at `distance`, which lies on the panel.
     [[nodiscard]] double SolveOnPanel(std::size_t index, double distance) const;
+    /// The same for a panel ending at `endDistance` on `segment`, wherever they are kept.
+    [[nodiscard]] static double SolveOnPanel(const Panel& panel, double endDistance, const CubicBezier& segment,
+                                             double distance);
 
     std::vector<CubicBezier> _segments;
     std::vector<Panel> _panels;  // sorted by startDistance

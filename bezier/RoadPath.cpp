@@ -175,11 +175,12 @@ std::optional<RoadBend> RoadPath::BendTighterThan(float radius) const {
     return std::nullopt;
 }
 
-SplineLocation RoadPath::Locate(float distance) const {
+double RoadPath::ClampedDistance(float distance) const {
     // Written so that NaN stops at the start like any distance before it.
-    const double clamped = distance > 0.0f ? std::min(static_cast<double>(distance), _spline.Length()) : 0.0;
-    return _spline.Locate(clamped);
+    return distance > 0.0f ? std::min(static_cast<double>(distance), _spline.Length()) : 0.0;
 }
+
+SplineLocation RoadPath::Locate(float distance) const { return _spline.Locate(ClampedDistance(distance)); }
 
 Vector3 RoadPath::GetPointAtDistance(float distance) const { return Vector3(_spline.Position(Locate(distance))); }
 
@@ -193,9 +194,18 @@ Quaternion RoadPath::GetRotationAtDistance(float distance) const { return Sample
 
 RoadSample RoadPath::SampleAtDistance(float distance) const {
     const SplineLocation at = Locate(distance);
-    const glm::dvec3 direction = _spline.Direction(at);
+    return SampleOn(_spline.Segment(at), at.t);
+}
+
+RoadSample RoadPath::SampleAtDistance(float distance, ArcLengthSpline::Cursor& cursor) const {
+    const SplineLocation at = _spline.Locate(ClampedDistance(distance), cursor);
+    return SampleOn(cursor.Segment(), at.t);
+}
+
+RoadSample RoadPath::SampleOn(const CubicBezier& segment, double t) {
+    const glm::dvec3 direction = segment.Direction(t);
     RoadSample sample;
-    sample.point = Vector3(_spline.Position(at));
+    sample.point = Vector3(segment.Position(t));
     sample.direction = Vector3(direction);
     sample.normal = NormalOf(direction);
     sample.rotation = engine::LookRotation(sample.direction, sample.normal);

@@ -58,6 +58,9 @@ public:
     [[nodiscard]] engine::Quaternion GetRotationAtDistance(float distance) const;
     /// Point, direction, normal and rotation at once, for the price of one lookup.
     [[nodiscard]] RoadSample SampleAtDistance(float distance) const;
+    /// The same sample, looked up through `cursor`, kept by something that moves along the path a
+    /// little at a time (see ArcLengthSpline::Cursor).
+    [[nodiscard]] RoadSample SampleAtDistance(float distance, ArcLengthSpline::Cursor& cursor) const;
     /// Measured between samples every half unit along the path: a walk of the whole path on
     /// every call.
     [[nodiscard]] RoadBend TightestBend() const;
@@ -70,7 +73,9 @@ public:
 private:
     explicit RoadPath(std::vector<CubicBezier> segments);
 
+    [[nodiscard]] double ClampedDistance(float distance) const;
     [[nodiscard]] SplineLocation Locate(float distance) const;
+    [[nodiscard]] static RoadSample SampleOn(const CubicBezier& segment, double t);
     /// Calls `visit(distance, location, direction, point)` every half unit along the path.
     template <class Visit>
     void VisitSamples(Visit&& visit) const;

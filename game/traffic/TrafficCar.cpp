@@ -51,6 +51,7 @@ void TrafficCar::ReserveEffects(engine::Scene& scene) {
 void TrafficCar::Initialize(Level& level, const TrafficCarInfo& trafficCarInfo) {
     _level = level;
     _roadPath = level.RoadPath();
+    _roadCursor = {};
     _roadWidth = level.RoadMesh()->RoadWidth();
     _travelledDistance = trafficCarInfo.StartDistance();
     _speed = trafficCarInfo.Speed();
@@ -120,6 +121,7 @@ void TrafficCar::OnDestroy() {
 
 void TrafficCar::OnReused() {
     _roadPath.reset();
+    _roadCursor = {};
     _level.Reset();
     _travelledDistance = 0.0f;
     _speed = 0.0f;
@@ -134,7 +136,7 @@ void TrafficCar::OnReused() {
 }
 
 void TrafficCar::PlaceOnRoad() {
-    const bezier::RoadSample sample = _roadPath->SampleAtDistance(_travelledDistance);
+    const bezier::RoadSample sample = _roadPath->SampleAtDistance(_travelledDistance, _roadCursor);
     const bool isSafeLane = _speed > 0.0f;
     const float side = isSafeLane ? 1.0f : -1.0f;
     // Oncoming cars come towards the player.

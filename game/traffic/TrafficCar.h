@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "bezier/ArcLengthSpline.h"
 #include "engine/core/Event.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Authoring.h"
@@ -105,6 +106,8 @@ private:
     /// Its volume lies outside the colliders object, so it keeps working after a hit.
     engine::Ref<CollisionDetector> _collisionDetector;
     std::shared_ptr<const bezier::RoadPath> _roadPath;
+    /// Where on the road the car was placed last; it moves on a little each frame.
+    bezier::ArcLengthSpline::Cursor _roadCursor;
     /// The level whose start this car waits for.
     engine::Ref<Level> _level;
     float _travelledDistance = 0.0f;

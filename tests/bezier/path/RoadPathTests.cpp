@@ -253,5 +253,32 @@ TEST_F(LongWindingRoad, EqualDistancesCoverEqualLengthsWithinOneCentimetre) {
     }
 }
 
+TEST_F(LongWindingRoad, ACursorGivesTheSamplesALookupGives) {
+    const auto expectSameSample = [](const RoadPath& path, float distance, ArcLengthSpline::Cursor& cursor) {
+        SCOPED_TRACE("distance " + std::to_string(distance));
+        const RoadSample looked = path.SampleAtDistance(distance);
+        const RoadSample followed = path.SampleAtDistance(distance, cursor);
+        EXPECT_EQ(followed.point, looked.point);
+        EXPECT_EQ(followed.direction, looked.direction);
+        EXPECT_EQ(followed.normal, looked.normal);
+        EXPECT_EQ(followed.rotation, looked.rotation);
+    };
+    const float length = _path->Length();
+    ArcLengthSpline::Cursor cursor;
+    // Driving on in frame-sized steps either way, across panels and segments, then jumps far
+    // along, past the ends and back.
+    for (float distance = 1000.0f; distance < 1090.0f; distance += 0.37f) expectSameSample(*_path, distance, cursor);
+    for (float distance = 1090.0f; distance > 950.0f; distance -= 0.61f) expectSameSample(*_path, distance, cursor);
+    for (const float distance : {2900.0f, 5.0f, 0.0f, -3.0f, length, length + 50.0f, 1500.0f,
+                                 std::numeric_limits<float>::quiet_NaN(), 1500.0f}) {
+        expectSameSample(*_path, distance, cursor);
+    }
+
+    // A cursor last used on another path looks its panel up afresh there, and back.
+    const RoadPath other(QuarterCircle(100.0f, 2, Turn::Left));
+    expectSameSample(other, 120.0f, cursor);
+    expectSameSample(*_path, 120.0f, cursor);
+}
+
 }  // namespace
 }  // namespace bezier::testing
