@@ -11,7 +11,8 @@
 namespace engine {
 
 btTransform ObjectWorldPose(const Transform& transform) {
-    return ToBullet(transform.Position(), transform.Rotation());
+    const Transform::WorldPose& world = transform.World();
+    return ToBullet(world.position, world.rotation);
 }
 
 btTransform ColliderWorldPose(const ColliderState& state) {

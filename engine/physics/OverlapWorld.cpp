@@ -55,6 +55,18 @@ void PlaceBox(const btTransform& framePose, const btMatrix3x3& turn, const btVec
     max = worldCenter + extent;
 }
 
+/// How many groups ahead of the sweep their members are fetched, and how much of them.
+constexpr std::size_t kFetchAhead = 4;
+constexpr std::size_t kFetchedMembers = 8;
+
+template <class Entry>
+void FetchMembers(const Entry& entry) {
+    __builtin_prefetch(entry.group);
+    const auto* bytes = reinterpret_cast<const char*>(entry.members);
+    const std::size_t size = std::min<std::size_t>(entry.memberCount, kFetchedMembers) * sizeof(OverlapMember);
+    for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 // The axis along which the groups' bounds spread the most.
 template <class Entries>
 int WidestAxis(const Entries& entries) {
@@ -149,6 +161,8 @@ void OverlapWorld::RefreshLayers(OverlapGroup& group) {
         entry.memberLayers |= member.layerBit;
         entry.reachedLayers |= member.meetsLayers;
     }
+    entry.members = group.members.data();
+    entry.memberCount = static_cast<std::uint32_t>(group.members.size());
     std::size_t member = 0;
     for (std::size_t layer = 0; layer <= LayerMatrix::LayerCount; ++layer) {
         while (member < group.members.size() && group.members[member].layer < layer) ++member;
@@ -226,25 +240,28 @@ std::int16_t OverlapWorld::LinkFor(OverlapGroup& group, const Transform* transfo
     return static_cast<std::int16_t>(group.links.size() - 1);
 }
 
-const Transform::WorldPose& OverlapWorld::LinkPose(OverlapGroup& group, std::int16_t index) const {
+const Transform::WorldPose& OverlapWorld::LinkPose(OverlapGroup& group, std::int16_t index,
+                                                   const Transform::WorldPose& frame) const {
     OverlapLink& link = group.links[static_cast<std::size_t>(index)];
     if (link.composedSweep != _sweeps) {
         const Transform::WorldPose& parent =
-            link.parent == OverlapPose::kNoLink ? group.framePose : LinkPose(group, link.parent);
+            link.parent == OverlapPose::kNoLink ? frame : LinkPose(group, link.parent, frame);
         link.pose = Transform::ChildPose(parent, link.local);
         link.composedSweep = _sweeps;
     }
     return link.pose;
 }
 
-OverlapPose& OverlapWorld::Pose(OverlapGroup& group, std::size_t member) const {
+OverlapPose& OverlapWorld::Pose(const SweepEntry& entry, std::size_t member) const {
+    OverlapGroup& group = *entry.group;
     OverlapPose& pose = group.poses[member];
     if (pose.posedSweep == _sweeps) return pose;
     pose.posedSweep = _sweeps;
     // Down the copied chain, the nearest to the frame first, as the transforms' cache composes it.
-    Transform::WorldPose world = group.framePose;
+    const Transform::WorldPose& frame = entry.frameWorld;
+    Transform::WorldPose world = frame;
     if (pose.link != OverlapPose::kOnFrame) {
-        world = Transform::ChildPose(pose.link == OverlapPose::kNoLink ? group.framePose : LinkPose(group, pose.link),
+        world = Transform::ChildPose(pose.link == OverlapPose::kNoLink ? frame : LinkPose(group, pose.link, frame),
                                      pose.local);
     }
     pose.worldPose = ToBullet(world.Place(pose.center), world.rotation);
@@ -259,7 +276,8 @@ void OverlapWorld::PlaceBounds() {
         if (entry.placed && changes == entry.frameChanges) continue;
         entry.placed = true;
         entry.frameChanges = changes;
-        entry.framePose = ObjectWorldPose(*entry.frame);
+        entry.frameWorld = entry.frame->World();
+        entry.framePose = ToBullet(entry.frameWorld.position, entry.frameWorld.rotation);
         const btVector3 reach = entry.framePose.getOrigin().absolute() + entry.frameCenter.absolute() +
                                 entry.frameHalfExtents.absolute();
         // The members lie within the group's bounds, so this room holds for them too.
@@ -269,13 +287,11 @@ void OverlapWorld::PlaceBounds() {
     }
 }
 
-void OverlapWorld::PlaceMembers(const SweepEntry& entry) {
-    OverlapGroup& group = *entry.group;
-    if (group.placedSweep == _sweeps) return;
-    group.placedSweep = _sweeps;
-    group.framePose = entry.frame->World();
+void OverlapWorld::PlaceMembers(SweepEntry& entry) {
+    if (entry.placedSweep == _sweeps) return;
+    entry.placedSweep = _sweeps;
     const btMatrix3x3 turn = entry.framePose.getBasis().absolute();
-    for (OverlapMember& member : group.members) {
+    for (OverlapMember& member : entry.group->members) {
         PlaceBox(entry.framePose, turn, member.frameCenter, member.frameHalfExtents, entry.room, member.min,
                  member.max);
     }
@@ -312,10 +328,13 @@ void OverlapWorld::CollectOverlaps(PairSet& out) {
     SortSweep();
     const int axis = _axis;
     for (std::size_t i = 0; i < _sweep.size(); ++i) {
-        const SweepEntry& a = _sweep[i];
+        // The members of groups a little further along are fetched while these are compared:
+        // each group's lie in memory of their own.
+        if (i + kFetchAhead < _sweep.size()) FetchMembers(_sweep[i + kFetchAhead]);
+        SweepEntry& a = _sweep[i];
         const btScalar reach = a.max[axis];
         for (std::size_t j = i + 1; j < _sweep.size() && _sweep[j].min[axis] <= reach; ++j) {
-            const SweepEntry& b = _sweep[j];
+            SweepEntry& b = _sweep[j];
             const bool meet = (a.triggerLayers & b.reachedLayers) != 0 || (b.triggerLayers & a.reachedLayers) != 0;
             if (!meet || !BoundsOverlap(a.min, a.max, b.min, b.max)) continue;
             PlaceMembers(a);
@@ -342,8 +361,8 @@ void OverlapWorld::CollectOverlaps(const SweepEntry& a, const SweepEntry& b, Pai
                 if (!first.trigger && !second.trigger) continue;
                 if (!BoundsOverlap(first.min, first.max, second.min, second.max)) continue;
                 // Only now are the two posed where their transforms are, for the exact answer.
-                const OverlapPose& firstPose = Pose(groupA, i);
-                const OverlapPose& secondPose = Pose(groupB, j);
+                const OverlapPose& firstPose = Pose(a, i);
+                const OverlapPose& secondPose = Pose(b, j);
                 if (!BoundsOverlap(firstPose.aabbMin, firstPose.aabbMax, secondPose.aabbMin, secondPose.aabbMax)) {
                     continue;
                 }

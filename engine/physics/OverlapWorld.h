@@ -75,10 +75,8 @@ struct OverlapGroup {
     std::vector<OverlapMember> members;  // by layer, then by creation id
     std::vector<OverlapPose> poses;      // the members' pose sources, in the same order
     std::vector<OverlapLink> links;      // the transforms shared between the frame and the members
-    Transform::WorldPose framePose{};    // the frame's world pose when the members' bounds were placed
     BulletBody* body = nullptr;          // the members' body, or none for a lone collider
     std::size_t sweepIndex = 0;          // its entry in the sweep
-    std::uint32_t placedSweep = 0;       // the sweep that last placed the members' bounds
     /// The members of layer L are [layerStart[L], layerStart[L + 1]).
     std::array<std::uint16_t, LayerMatrix::LayerCount + 1> layerStart{};
 };
@@ -114,12 +112,16 @@ private:
         btVector3 frameCenter;            // the members' bounds in the frame's axes, about its origin
         btVector3 frameHalfExtents;
         btTransform framePose;            // the frame's world pose when the bounds were placed
+        Transform::WorldPose frameWorld;  // the same, as the frame's transform holds it
         const Transform* frame = nullptr;
         OverlapGroup* group = nullptr;
+        const OverlapMember* members = nullptr;  // the group's, to fetch them ahead of the sweep
+        std::uint32_t memberCount = 0;
         Vector3 frameScale{0.0f};          // the frame's world scale when the members were fitted
         btScalar room = 0;                 // how far the bounds were widened for rounding
         std::uint32_t frameChanges = 0;    // the frame's WorldChanges when the bounds were placed
         std::uint32_t changesBelow = 0;    // the frame's ChangesBelow when the members were fitted
+        std::uint32_t placedSweep = 0;     // the sweep that last placed the members' bounds
         std::uint32_t triggerLayers = 0;   // layer bits of the triggers
         std::uint32_t memberLayers = 0;    // layer bits of all members
         std::uint32_t reachedLayers = 0;   // layers any member meets
@@ -138,7 +140,7 @@ private:
     /// Moves the bounds with the frame, where it moved since they were placed.
     void PlaceBounds();
     /// The members' world bounds about the frame's pose, once a sweep.
-    void PlaceMembers(const SweepEntry& entry);
+    void PlaceMembers(SweepEntry& entry);
     /// Picks the axis of widest spread and restores the order along it.
     void SortSweep();
     void Swap(std::size_t a, std::size_t b);
@@ -148,9 +150,10 @@ private:
                               const Transform& frame);
     static std::int16_t LinkFor(OverlapGroup& group, const Transform* transform, const Transform& frame);
     /// The world pose of the link's transform in this sweep, composed once.
-    const Transform::WorldPose& LinkPose(OverlapGroup& group, std::int16_t index) const;
+    const Transform::WorldPose& LinkPose(OverlapGroup& group, std::int16_t index,
+                                         const Transform::WorldPose& frame) const;
     /// Where the member is now, by the same arithmetic as its transform's, once a sweep.
-    OverlapPose& Pose(OverlapGroup& group, std::size_t member) const;
+    OverlapPose& Pose(const SweepEntry& entry, std::size_t member) const;
     void CollectOverlaps(const SweepEntry& a, const SweepEntry& b, PairSet& out) const;
 
     const LayerMatrix& _layers;
