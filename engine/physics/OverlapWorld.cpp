@@ -17,8 +17,8 @@ namespace engine {
 
 namespace {
 
-/// Bodies and lone colliders in the overlap world at once, and colliders of a body (a traffic
-/// car has eight), that a drive of the shipped levels stays within.
+/// Groups built ahead however few bodies the scene makes (besides one for each body it makes,
+/// see KeepRoomForBodies), and colliders of a body (a traffic car has eight).
 constexpr std::size_t kGroupsRoom = 128;
 constexpr std::size_t kMembersRoom = 8;
 /// Transforms shared between a body's object and its colliders' (a traffic car's volumes have one).
@@ -81,7 +81,9 @@ int WidestAxis(const Entries& entries) {
 
 }  // namespace
 
-OverlapWorld::OverlapWorld(const LayerMatrix& layers) : _layers(layers) { Reserve(kGroupsRoom, kMembersRoom); }
+OverlapWorld::OverlapWorld(const LayerMatrix& layers) : _layers(layers) { Reserve(kGroupsRoom); }
+
+void OverlapWorld::KeepRoomForBodies(std::size_t bodies) { Reserve(std::max(kGroupsRoom, bodies + _loneGroups)); }
 
 OverlapWorld::~OverlapWorld() = default;
 
@@ -95,6 +97,7 @@ OverlapGroup& OverlapWorld::GroupFor(BulletBody* body, const Transform& loneFram
         _freeGroups.pop_back();
     }
     group->body = body;
+    if (!body) ++_loneGroups;
     group->sweepIndex = _sweep.size();
     SweepEntry& entry = _sweep.emplace_back();
     entry.group = group;
@@ -107,7 +110,11 @@ void OverlapWorld::Release(OverlapGroup& group) {
     // Later entries move up one place each: their order along the axis stays.
     _sweep.erase(_sweep.begin() + static_cast<std::ptrdiff_t>(group.sweepIndex));
     for (std::size_t i = group.sweepIndex; i < _sweep.size(); ++i) _sweep[i].group->sweepIndex = i;
-    if (group.body) group.body->overlapGroup = nullptr;
+    if (group.body) {
+        group.body->overlapGroup = nullptr;
+    } else {
+        --_loneGroups;
+    }
     group.body = nullptr;
     _freeGroups.push_back(&group);
 }
@@ -377,14 +384,19 @@ void OverlapWorld::CollectOverlaps(const SweepEntry& a, const SweepEntry& b, Pai
     }
 }
 
-void OverlapWorld::Reserve(std::size_t groups, std::size_t membersPerGroup) {
-    _groups.reserve(groups);
-    _freeGroups.reserve(groups);
-    _sweep.reserve(groups);
+void OverlapWorld::Reserve(std::size_t groups) {
+    if (groups <= _groups.size()) return;
+    if (groups > _groups.capacity()) {
+        // Geometrically, as the lists would grow, when bodies are made one by one.
+        const std::size_t room = std::max(groups, _groups.capacity() + _groups.capacity() / 2);
+        _groups.reserve(room);
+        _freeGroups.reserve(room);
+        _sweep.reserve(room);
+    }
     while (_groups.size() < groups) {
         OverlapGroup& group = *_groups.emplace_back(std::make_unique<OverlapGroup>());
-        group.members.reserve(membersPerGroup);
-        group.poses.reserve(membersPerGroup);
+        group.members.reserve(kMembersRoom);
+        group.poses.reserve(kMembersRoom);
         group.links.reserve(kLinksRoom);
         _freeGroups.push_back(&group);
     }

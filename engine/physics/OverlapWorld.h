@@ -88,6 +88,9 @@ public:
     OverlapWorld& operator=(const OverlapWorld&) = delete;
     ~OverlapWorld();
 
+    /// Keeps a group ready for each of `bodies` rigid bodies besides the lone colliders' groups in
+    /// use, so that bodies switched on during a drive take no memory.
+    void KeepRoomForBodies(std::size_t bodies);
     /// Joins the group of the collider's body (state.body), or a group of its own.
     void Add(ColliderState& state);
     void Remove(ColliderState& state);
@@ -129,9 +132,9 @@ private:
         bool placed = false;               // the bounds follow the fitted members
     };
 
-    /// Builds free groups ahead, with room for their members, and room in the working lists, so
-    /// that bodies coming and going during a drive allocate nothing.
-    void Reserve(std::size_t groups, std::size_t membersPerGroup);
+    /// Builds free groups ahead up to `groups` in all, with room for their members, and room in
+    /// the working lists, so that bodies coming and going during a drive allocate nothing.
+    void Reserve(std::size_t groups);
     OverlapGroup& GroupFor(BulletBody* body, const Transform& loneFrame);
     void Release(OverlapGroup& group);
     void MarkReshaped(OverlapGroup& group);
@@ -160,6 +163,7 @@ private:
     std::vector<std::unique_ptr<OverlapGroup>> _groups;  // in use and free
     std::vector<OverlapGroup*> _freeGroups;
     std::vector<SweepEntry> _sweep;  // the groups in use, by their lower bound along _axis
+    std::size_t _loneGroups = 0;  // in use, for colliders without a body
     std::uint32_t _sweeps = 0;
     int _axis = 0;
 };

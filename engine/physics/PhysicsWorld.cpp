@@ -75,6 +75,11 @@ void PhysicsWorld::Register(Rigidbody& body) {
     _dirty = true;
 }
 
+void PhysicsWorld::BodyMade() {
+    // A group for its colliders waits in the overlap world from now on.
+    _overlaps->KeepRoomForBodies(++_bodiesMade);
+}
+
 void PhysicsWorld::Unregister(Rigidbody& body) {
     BulletBody& bullet = *body._body;
     if (bullet.inWorld) {

@@ -63,6 +63,9 @@ private:
     void Unregister(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    /// Rigid bodies made and freed in the scene, switched on or not (a pool's idle ones too).
+    void BodyMade();
+    void BodyFreed() { --_bodiesMade; }
     void MarkDirty() { _dirty = true; }
     /// Brings Bullet up to date after colliders or bodies were switched on or off, or changed;
     /// nothing when none was.
@@ -98,6 +101,7 @@ private:
     std::vector<ColliderState*> _moved;      // statics moved since placed, as found at the start of the step
     std::vector<OverlapGroup*> _reshaped;    // groups whose members moved within, likewise
     std::vector<BulletBody*> _bodies;        // switched on, in registration order
+    std::size_t _bodiesMade = 0;
     double _accumulator = 0.0;
     std::uint64_t _nextCreationId = 1;
     bool _dirty = false;

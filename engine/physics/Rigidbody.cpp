@@ -14,6 +14,11 @@ Rigidbody::Rigidbody() : _body(std::make_unique<BulletBody>(*this)) {}
 Rigidbody::~Rigidbody() {
     // See ~Collider: only a body freed without being switched off gets here registered.
     if (_registered) World().Unregister(*this);
+    if (PhysicsWorld* world = GetScene().FindPhysics()) world->BodyFreed();
+}
+
+void Rigidbody::OnAttached() {
+    if (PhysicsWorld* world = GetScene().FindPhysics()) world->BodyMade();
 }
 
 PhysicsWorld& Rigidbody::World() const { return GetScene().GetPhysics(); }

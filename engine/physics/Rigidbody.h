@@ -49,6 +49,7 @@ public:
 private:
     friend class PhysicsWorld;
 
+    void OnAttached() override;
     /// Taken again from a pool: Bullet's body starts at rest, as a newly built one does.
     void OnReused() override;
     void OnEnable() override;
