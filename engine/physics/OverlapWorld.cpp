@@ -30,10 +30,15 @@ constexpr std::size_t kLinksRoom = 2;
 constexpr btScalar kRoundingRoom = 1e-5f;
 constexpr btScalar kLeastRoom = 1e-4f;
 
-bool BoundsOverlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
-    return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
-           minA.z() <= maxB.z() && minB.z() <= maxA.z();
+/// For bounds kept as Bullet's vectors or as our own, in any mix.
+template <class A, class B>
+bool BoundsOverlap(const A& minA, const A& maxA, const B& minB, const B& maxB) {
+    return minA[0] <= maxB[0] && minB[0] <= maxA[0] && minA[1] <= maxB[1] && minB[1] <= maxA[1] &&
+           minA[2] <= maxB[2] && minB[2] <= maxA[2];
 }
+
+Vector3 ToVector(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBtVector(const Vector3& v) { return {v.x, v.y, v.z}; }
 
 const btBoxShape& BoxOf(const ColliderState& state) {
     assert(state.shape.getShapeType() == BOX_SHAPE_PROXYTYPE && "overlap tests take box colliders");
@@ -124,7 +129,6 @@ void OverlapWorld::Add(ColliderState& state) {
     OverlapMember member;
     member.state = &state;
     member.trigger = state.collider.IsTrigger();
-    member.layerBit = LayerMatrix::BitOf(layer);
     member.meetsLayers = _layers.MaskOf(layer);
     member.layer = static_cast<std::uint8_t>(layer);
     OverlapGroup& group = GroupFor(state.body, state.transform);
@@ -134,7 +138,7 @@ void OverlapWorld::Add(ColliderState& state) {
                                      });
     const auto index = at - group.members.begin();
     group.members.insert(at, member);
-    group.poses.insert(group.poses.begin() + index, OverlapPose{});
+    group.poses.insert(group.poses.begin() + index, OverlapPose{})->id = state.id;
     RefreshLayers(group);
     MarkReshaped(group);
     state.overlapGroup = &group;
@@ -164,8 +168,9 @@ void OverlapWorld::RefreshLayers(OverlapGroup& group) {
     SweepEntry& entry = _sweep[group.sweepIndex];
     entry.triggerLayers = entry.memberLayers = entry.reachedLayers = 0;
     for (const OverlapMember& member : group.members) {
-        if (member.trigger) entry.triggerLayers |= member.layerBit;
-        entry.memberLayers |= member.layerBit;
+        const std::uint32_t bit = LayerMatrix::BitOf(member.layer);
+        if (member.trigger) entry.triggerLayers |= bit;
+        entry.memberLayers |= bit;
         entry.reachedLayers |= member.meetsLayers;
     }
     entry.members = group.members.data();
@@ -211,8 +216,8 @@ void OverlapWorld::FitIntoFrame(SweepEntry& entry) {
         btVector3 memberLow;
         btVector3 memberHigh;
         state.shape.getAabb(toFrame * state.worldPose, memberLow, memberHigh);
-        member.frameCenter = (memberLow + memberHigh) * btScalar(0.5);
-        member.frameHalfExtents = (memberHigh - memberLow) * btScalar(0.5);
+        member.frameCenter = ToVector((memberLow + memberHigh) * btScalar(0.5));
+        member.frameHalfExtents = ToVector((memberHigh - memberLow) * btScalar(0.5));
         low.setMin(memberLow);
         high.setMax(memberHigh);
     }
@@ -299,8 +304,12 @@ void OverlapWorld::PlaceMembers(SweepEntry& entry) {
     entry.placedSweep = _sweeps;
     const btMatrix3x3 turn = entry.framePose.getBasis().absolute();
     for (OverlapMember& member : entry.group->members) {
-        PlaceBox(entry.framePose, turn, member.frameCenter, member.frameHalfExtents, entry.room, member.min,
-                 member.max);
+        btVector3 min;
+        btVector3 max;
+        PlaceBox(entry.framePose, turn, ToBtVector(member.frameCenter), ToBtVector(member.frameHalfExtents), entry.room,
+                 min, max);
+        member.min = ToVector(min);
+        member.max = ToVector(max);
     }
 }
 
@@ -374,11 +383,13 @@ void OverlapWorld::CollectOverlaps(const SweepEntry& a, const SweepEntry& b, Pai
                     continue;
                 }
                 // Always the same way round, whichever group the sweep meets first.
-                ColliderState& one = *first.state;
-                ColliderState& other = *second.state;
+                const bool firstIsOlder = firstPose.id < secondPose.id;
                 const bool overlap =
-                    one.id < other.id ? Penetrates(firstPose, secondPose) : Penetrates(secondPose, firstPose);
-                if (overlap) out.Add(ColliderPair::Of(one, other));
+                    firstIsOlder ? Penetrates(firstPose, secondPose) : Penetrates(secondPose, firstPose);
+                if (overlap) {
+                    out.Add(firstIsOlder ? ColliderPair{first.state, second.state}
+                                         : ColliderPair{second.state, first.state});
+                }
             }
         }
     }

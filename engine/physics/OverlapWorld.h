@@ -30,19 +30,19 @@ class BulletBody;
 class PairSet;
 struct ColliderState;
 
-/// A collider as its group keeps it for the sweep's pair tests: its bounds and layers, packed so
-/// that comparing two groups reads few cache lines. What posing it needs lies in OverlapPose.
+/// A collider as its group keeps it for the sweep's pair tests: its bounds and layers, packed into
+/// one cache line so that comparing two groups reads few. What posing it needs lies in OverlapPose.
 struct OverlapMember {
-    btVector3 min{0, 0, 0};               // its world bounds about the frame's pose, widened for rounding
-    btVector3 max{0, 0, 0};
-    btVector3 frameCenter{0, 0, 0};       // its box in the frame's axes, about the frame's origin
-    btVector3 frameHalfExtents{0, 0, 0};
+    Vector3 min{0.0f};                     // its world bounds about the frame's pose, widened for rounding
+    Vector3 max{0.0f};
+    Vector3 frameCenter{0.0f};             // its box in the frame's axes, about the frame's origin
+    Vector3 frameHalfExtents{0.0f};
     ColliderState* state = nullptr;
-    std::uint32_t layerBit = 0;            // the collider's trigger flag and layers as it joined
-    std::uint32_t meetsLayers = 0;
+    std::uint32_t meetsLayers = 0;         // the collider's layers and trigger flag as it joined
     std::uint8_t layer = 0;
     bool trigger = false;
 };
+static_assert(sizeof(OverlapMember) <= 64, "a member's pair-test data fits one cache line");
 
 /// What a member's exact pose is built from (its centre, its box and the local values of the
 /// transforms from the frame down to its own, as fitted) and the pose itself, so that posing it
@@ -51,6 +51,7 @@ struct OverlapPose {
     static constexpr std::int16_t kOnFrame = -2;  // the collider's transform is the frame itself
     static constexpr std::int16_t kNoLink = -1;   // its transform's parent is the frame
 
+    std::uint64_t id = 0;                  // the collider's creation id as it joined (it changes only while off)
     Transform::LocalPose local{};          // its own transform's local values, below the frame
     std::int16_t link = kNoLink;           // or the group's link of the transform above its own
     std::uint32_t posedSweep = 0;          // the sweep that last posed it
