@@ -72,6 +72,14 @@ void FetchMembers(const Entry& entry) {
     for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
 }
 
+/// Member pairs gathered before their exact tests, at most.
+constexpr std::size_t kPairsAtOnce = 16;
+
+void FetchPose(const OverlapPose& pose) {
+    const auto* bytes = reinterpret_cast<const char*>(&pose);
+    for (std::size_t offset = 0; offset < sizeof(OverlapPose); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
 // The axis along which the groups' bounds spread the most.
 template <class Entries>
 int WidestAxis(const Entries& entries) {
@@ -361,8 +369,12 @@ void OverlapWorld::CollectOverlaps(PairSet& out) {
 }
 
 void OverlapWorld::CollectOverlaps(const SweepEntry& a, const SweepEntry& b, PairSet& out) const {
-    OverlapGroup& groupA = *a.group;
-    OverlapGroup& groupB = *b.group;
+    const OverlapGroup& groupA = *a.group;
+    const OverlapGroup& groupB = *b.group;
+    // The pairs whose placed bounds overlap are gathered first and their pose sources fetched, so
+    // that the fetches overlap one another instead of each waiting in turn.
+    std::array<MemberPair, kPairsAtOnce> candidates;
+    std::size_t count = 0;
     for (std::size_t i = 0; i < groupA.members.size(); ++i) {
         const OverlapMember& first = groupA.members[i];
         // What of the other group it can report with: as a trigger, any member it meets; otherwise
@@ -376,22 +388,33 @@ void OverlapWorld::CollectOverlaps(const SweepEntry& a, const SweepEntry& b, Pai
                 const OverlapMember& second = groupB.members[j];
                 if (!first.trigger && !second.trigger) continue;
                 if (!BoundsOverlap(first.min, first.max, second.min, second.max)) continue;
-                // Only now are the two posed where their transforms are, for the exact answer.
-                const OverlapPose& firstPose = Pose(a, i);
-                const OverlapPose& secondPose = Pose(b, j);
-                if (!BoundsOverlap(firstPose.aabbMin, firstPose.aabbMax, secondPose.aabbMin, secondPose.aabbMax)) {
-                    continue;
-                }
-                // Always the same way round, whichever group the sweep meets first.
-                const bool firstIsOlder = firstPose.id < secondPose.id;
-                const bool overlap =
-                    firstIsOlder ? Penetrates(firstPose, secondPose) : Penetrates(secondPose, firstPose);
-                if (overlap) {
-                    out.Add(firstIsOlder ? ColliderPair{first.state, second.state}
-                                         : ColliderPair{second.state, first.state});
+                FetchPose(groupA.poses[i]);
+                FetchPose(groupB.poses[j]);
+                candidates[count++] = {static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(j)};
+                if (count == candidates.size()) {
+                    TestCandidates(a, b, candidates.data(), count, out);
+                    count = 0;
                 }
             }
         }
+    }
+    TestCandidates(a, b, candidates.data(), count, out);
+}
+
+void OverlapWorld::TestCandidates(const SweepEntry& a, const SweepEntry& b, const MemberPair* pairs,
+                                  std::size_t count, PairSet& out) const {
+    for (const MemberPair* pair = pairs; pair != pairs + count; ++pair) {
+        // Only now are the two posed where their transforms are, for the exact answer.
+        const OverlapPose& firstPose = Pose(a, pair->first);
+        const OverlapPose& secondPose = Pose(b, pair->second);
+        if (!BoundsOverlap(firstPose.aabbMin, firstPose.aabbMax, secondPose.aabbMin, secondPose.aabbMax)) continue;
+        // Always the same way round, whichever group the sweep meets first.
+        const bool firstIsOlder = firstPose.id < secondPose.id;
+        const bool overlap = firstIsOlder ? Penetrates(firstPose, secondPose) : Penetrates(secondPose, firstPose);
+        if (!overlap) continue;
+        ColliderState* first = a.group->members[pair->first].state;
+        ColliderState* second = b.group->members[pair->second].state;
+        out.Add(firstIsOlder ? ColliderPair{first, second} : ColliderPair{second, first});
     }
 }
 

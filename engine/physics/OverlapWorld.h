@@ -159,6 +159,13 @@ private:
     /// Where the member is now, by the same arithmetic as its transform's, once a sweep.
     OverlapPose& Pose(const SweepEntry& entry, std::size_t member) const;
     void CollectOverlaps(const SweepEntry& a, const SweepEntry& b, PairSet& out) const;
+    /// Members of the two groups whose placed bounds overlap: the first's index in a, the second's in b.
+    struct MemberPair {
+        std::uint16_t first;
+        std::uint16_t second;
+    };
+    void TestCandidates(const SweepEntry& a, const SweepEntry& b, const MemberPair* pairs, std::size_t count,
+                        PairSet& out) const;
 
     const LayerMatrix& _layers;
     std::vector<std::unique_ptr<OverlapGroup>> _groups;  // in use and free
