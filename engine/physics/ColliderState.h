@@ -3,6 +3,7 @@
 // Internal to the physics module.
 
 #include <cstdint>
+#include <memory>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 
@@ -49,7 +50,9 @@ struct ColliderState {
     btTransform poseInBody = btTransform::getIdentity();  // relative to the body's object, as last built
     OverlapGroup* overlapGroup = nullptr;  // in the overlap world while set
     std::uint32_t staticChanges = 0;       // the transform's WorldChanges when its static object was placed
-    btCollisionObject staticObject;        // in the dynamics world while placed Static
+    // In the dynamics world while placed Static. Made the first time the collider is, and kept
+    // after: triggers and the solid parts of bodies, most colliders, never need one.
+    std::unique_ptr<btCollisionObject> staticObject;
 };
 
 }  // namespace engine
