@@ -237,31 +237,6 @@ TEST_F(PhysicsTest, StaticBoxWhoseCentreMovedIsMetWhereItIsNow) {
     EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "resting on the ledge";
 }
 
-TEST_F(PhysicsTest, FallingBodyHitsTheGroundOnce) {
-    BoxCollider& ground = Box("ground", Vectors::Zero, {10.0f, 1.0f, 10.0f});
-    Rigidbody& crate = Body("crate", {0.0f, 3.0f, 0.0f}, false);
-    BoxCollider& shell = Box("shell", Vectors::Zero, Vectors::One, &crate.GetTransform());
-
-    StepFrames(180);
-
-    // A 2-unit fall takes sqrt(2 h / g) = 0.639 s, i.e. it lands during frame 39. Shell and crate
-    // hear it through the body's compound; the ground hears it with the body. The settling bounce
-    // that follows is no second hit.
-    EXPECT_EQ(log.lines, (Lines{"39 ground hits shell", "39 shell hits ground", "39 crate hits ground"}));
-    ASSERT_EQ(log.collisions.size(), 3u);
-    const Collision& onGround = log.collisions[0].collision;
-    EXPECT_EQ(onGround.collider, &shell);
-    EXPECT_EQ(onGround.rigidbody, &crate);
-    EXPECT_NEAR(onGround.relativeVelocity.y, -6.26f, 0.3f) << "fell 2 units: sqrt(2 g h)";
-    EXPECT_NEAR(onGround.point.y, 0.5f, 0.05f);
-    const Collision& onShell = log.collisions[1].collision;
-    EXPECT_EQ(onShell.collider, &ground);
-    EXPECT_EQ(onShell.rigidbody, nullptr);
-    EXPECT_NEAR(onShell.relativeVelocity.y, 6.26f, 0.3f);
-
-    EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "resting on the ground";
-}
-
 enum class GroundChange { SwitchedOffAndOnAgain, TriggerMadeSolid };
 
 struct GroundCase {
@@ -295,6 +270,31 @@ INSTANTIATE_TEST_SUITE_P(Physics, LateGroundTest,
                          ::testing::Values(GroundCase{"SwitchedOffAndOnAgain", GroundChange::SwitchedOffAndOnAgain},
                                            GroundCase{"TriggerMadeSolid", GroundChange::TriggerMadeSolid}),
                          testing_support::CaseName{});
+
+TEST_F(PhysicsTest, FallingBodyHitsTheGroundOnce) {
+    BoxCollider& ground = Box("ground", Vectors::Zero, {10.0f, 1.0f, 10.0f});
+    Rigidbody& crate = Body("crate", {0.0f, 3.0f, 0.0f}, false);
+    BoxCollider& shell = Box("shell", Vectors::Zero, Vectors::One, &crate.GetTransform());
+
+    StepFrames(180);
+
+    // A 2-unit fall takes sqrt(2 h / g) = 0.639 s, i.e. it lands during frame 39. Shell and crate
+    // hear it through the body's compound; the ground hears it with the body. The settling bounce
+    // that follows is no second hit.
+    EXPECT_EQ(log.lines, (Lines{"39 ground hits shell", "39 shell hits ground", "39 crate hits ground"}));
+    ASSERT_EQ(log.collisions.size(), 3u);
+    const Collision& onGround = log.collisions[0].collision;
+    EXPECT_EQ(onGround.collider, &shell);
+    EXPECT_EQ(onGround.rigidbody, &crate);
+    EXPECT_NEAR(onGround.relativeVelocity.y, -6.26f, 0.3f) << "fell 2 units: sqrt(2 g h)";
+    EXPECT_NEAR(onGround.point.y, 0.5f, 0.05f);
+    const Collision& onShell = log.collisions[1].collision;
+    EXPECT_EQ(onShell.collider, &ground);
+    EXPECT_EQ(onShell.rigidbody, nullptr);
+    EXPECT_NEAR(onShell.relativeVelocity.y, 6.26f, 0.3f);
+
+    EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "resting on the ground";
+}
 
 struct LayerCase {
     const char* name;
