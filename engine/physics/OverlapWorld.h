@@ -38,7 +38,7 @@ struct OverlapMember {
     Vector3 frameCenter{0.0f};             // its box in the frame's axes, about the frame's origin
     Vector3 frameHalfExtents{0.0f};
     ColliderState* state = nullptr;
-    std::uint32_t meetsLayers = 0;         // the collider's layers and trigger flag as it joined
+    std::uint32_t meetsLayers = 0;         // layers its own meets; these three as the collider joined
     std::uint8_t layer = 0;
     bool trigger = false;
 };
