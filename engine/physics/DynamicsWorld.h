@@ -20,10 +20,32 @@ class KinematicAwareWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
+    /// One step of exactly `seconds`. While nothing can move, touch or be pushed (no dynamic body,
+    /// constraint, action or pair), Bullet's passes over every body would change nothing, so only
+    /// the broadphase runs: its trees and stages change with every step, and later pairs, and so
+    /// the order the solver takes them in, depend on them.
+    void Step(btScalar seconds);
+
     void updateAabbs() override;
     void saveKinematicState(btScalar timeStep) override;
 
+    void Added(const btCollisionObject& object);
+    /// Before `object` is taken out: Bullet moves the last object into its slot.
+    void Removing(const btCollisionObject& object);
+
     int dynamicBodies = 0;  // dynamic (neither static nor kinematic) bodies in the world
+
+private:
+    [[nodiscard]] bool NothingCanMove() const;
+    void StepBroadphaseOnly(btScalar seconds);
+    void ListNonKinematic();
+
+    // Those whose bounds a step updates while no dynamic body is in the world, in the world's order.
+    btAlignedObjectArray<btCollisionObject*> _nonKinematic;
+    bool _nonKinematicStale = true;
+    // Bullet's step takes the memory its parts keep on its first run; running that one whole means
+    // a later step never allocates.
+    bool _steppedWhole = false;
 };
 
 class DynamicsWorld {

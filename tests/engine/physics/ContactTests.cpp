@@ -262,6 +262,31 @@ TEST_F(PhysicsTest, FallingBodyHitsTheGroundOnce) {
     EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "resting on the ground";
 }
 
+TEST_F(PhysicsTest, CrateDroppedAfterOnlyKinematicBodiesMovedMeetsTheGroundThatIsThereNow) {
+    // While nothing dynamic is in the world its steps keep up only the static colliders' bounds;
+    // switching statics and kinematic bodies on and off reorders Bullet's objects meanwhile.
+    GameObject& oldGround = Box("old ground", Vectors::Zero, {10.0f, 1.0f, 10.0f}).GetGameObject();
+    Rigidbody& carA = Body("car a", {-3.0f, 0.0f, 8.0f}, true);
+    Box("shell a", Vectors::Zero, Vectors::One, &carA.GetTransform());
+    Rigidbody& carB = Body("car b", {3.0f, 0.0f, 8.0f}, true);
+    Box("shell b", Vectors::Zero, Vectors::One, &carB.GetTransform());
+    StepFrames(3);
+    carA.GetGameObject().SetActive(false);
+    Box("new ground", {0.0f, -2.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    StepFrames(3);
+    oldGround.SetActive(false);
+    carB.GetTransform().SetPosition({3.0f, 0.0f, 9.0f});
+    StepFrames(3);
+    carB.GetGameObject().SetActive(false);
+    StepFrames(3);
+
+    Rigidbody& crate = Body("crate", {0.0f, 1.0f, 0.0f}, false);
+    Box("shell", Vectors::Zero, Vectors::One, &crate.GetTransform());
+    StepFrames(90);
+
+    EXPECT_NEAR(crate.GetTransform().Position().y, -1.0f, 0.05f) << "resting on the new ground";
+}
+
 struct LayerCase {
     const char* name;
     bool trigger;
