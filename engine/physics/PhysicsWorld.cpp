@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/physics/BulletBody.h"
 #include "engine/physics/Collider.h"
@@ -230,15 +231,20 @@ void PhysicsWorld::Step(float deltaTime) {
 }
 
 void PhysicsWorld::PrepareBodies(int substeps, bool kinematicsWait) {
-    for (BulletBody* body : _bodies) {
-        const Transform& transform = body->ObjectTransform();
-        if (body->IsKinematic() && kinematicsWait) {
-            body->DeferKinematicMove(transform, substeps);
-        } else if (body->IsKinematic()) {
-            body->Settle();
-            body->BeginKinematicMove(transform);
-        } else if (body->MovedSinceWriteBack(transform)) {
-            body->Teleport(transform);
+    if (kinematicsWait) {
+        for (BulletBody* body : _bodies) {
+            assert(body->IsKinematic() && "bodies wait only while none in the world is dynamic");
+            body->DeferKinematicMove(body->ObjectTransform(), substeps);
+        }
+    } else {
+        for (BulletBody* body : _bodies) {
+            const Transform& transform = body->ObjectTransform();
+            if (body->IsKinematic()) {
+                body->Settle();
+                body->BeginKinematicMove(transform);
+            } else if (body->MovedSinceWriteBack(transform)) {
+                body->Teleport(transform);
+            }
         }
     }
     // Nothing moves a transform between the sync and here.
