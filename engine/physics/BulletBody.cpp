@@ -138,6 +138,8 @@ void BulletBody::BeginKinematicMove(const Transform& objectTransform) {
 
 void BulletBody::MoveKinematic(int reached, int count) { _body.setWorldTransform(KinematicPoseAt(reached, count)); }
 
+void BulletBody::TakeKinematicVelocity() { _body.saveKinematicState(PhysicsWorld::FixedTimeStep); }
+
 btTransform BulletBody::KinematicPoseAt(int reached, int count) const {
     if (reached >= count) return _kinematicTo;
     const btScalar t = static_cast<btScalar>(reached) / static_cast<btScalar>(count);

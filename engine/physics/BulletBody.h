@@ -69,6 +69,8 @@ public:
     void BeginKinematicMove(const Transform& objectTransform);
     /// Kinematic: places the body at substep `reached` of `count` along the frame's motion.
     void MoveKinematic(int reached, int count);
+    /// Kinematic, after MoveKinematic: the velocity of the substep's move, which Bullet reads.
+    void TakeKinematicVelocity();
     /// Kinematic, while nothing in the world can meet it: the frame's motion of `substeps` substeps
     /// is noted, and Bullet's body is moved only when it is next needed (Settle).
     void DeferKinematicMove(const Transform& objectTransform, int substeps);

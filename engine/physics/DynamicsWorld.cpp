@@ -76,9 +76,13 @@ void KinematicAwareWorld::Removing(const btCollisionObject& object) {
     }
 }
 
-void KinematicAwareWorld::saveKinematicState(btScalar timeStep) {
-    if (dynamicBodies > 0) btDiscreteDynamicsWorld::saveKinematicState(timeStep);
+void KinematicAwareWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    // The dynamic bodies' passes are each body on its own, so their order does not matter.
+    if (body->isKinematicObject()) m_nonStaticRigidBodies.remove(body);
 }
+
+void KinematicAwareWorld::saveKinematicState(btScalar /*timeStep*/) {}
 
 btDefaultCollisionConstructionInfo DynamicsWorld::GamePools() {
     btDefaultCollisionConstructionInfo info;

@@ -26,7 +26,11 @@ public:
     /// the order the solver takes them in, depend on them.
     void Step(btScalar seconds);
 
+    /// Bullet's passes over its moving bodies do nothing for a kinematic one, so it is left out of
+    /// their list; the physics world moves it and takes its velocity (BulletBody::MoveKinematic).
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
     void updateAabbs() override;
+    /// Nothing: see addRigidBody.
     void saveKinematicState(btScalar timeStep) override;
 
     void Added(const btCollisionObject& object);

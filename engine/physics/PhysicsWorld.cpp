@@ -269,8 +269,13 @@ void PhysicsWorld::RunSubStep(int index, int count, bool kinematicsWait) {
     // While they wait, every body is kinematic.
     if (!kinematicsWait) {
         for (BulletBody* body : _bodies) {
-            if (body->IsKinematic()) body->MoveKinematic(index + 1, count);
+            if (!body->IsKinematic()) {
+                body->RememberVelocity();
+                continue;
+            }
+            body->MoveKinematic(index + 1, count);
             body->RememberVelocity();
+            body->TakeKinematicVelocity();
         }
     }
     _dynamics->StepOnce(FixedTimeStep);
