@@ -52,7 +52,8 @@ struct PairFinder final : btDbvt::ICollide {
     using btDbvt::ICollide::Process;
     void Process(const btDbvtNode* a, const btDbvtNode* b) override {
         if (a == b) return;
-        broadphase.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data), static_cast<btDbvtProxy*>(b->data));
+        broadphase.m_paircache->addOverlappingPair(static_cast<btDbvtProxy*>(a->data),
+                                                   static_cast<btDbvtProxy*>(b->data));
         ++broadphase.m_newpairs;
     }
     btDbvtBroadphase& broadphase;
