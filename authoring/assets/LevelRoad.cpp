@@ -19,18 +19,17 @@ constexpr float kPieceLength = 200.0f;
 
 /// The road mesh's triangles as the renderer's mesh: for each road material in turn, one submesh
 /// per piece of road kPieceLength long, with the material as its slot. Each triangle goes to the
-/// piece where its first corner lies; within a piece the triangles keep their order.
-engine::Mesh ToRenderMesh(const bezier::RoadMesh& road) {
-    const bezier::RoadMeshData& data = road.Data();
+/// piece where its first corner lies; within a piece the triangles keep their order. The vertices
+/// move over as they are.
+engine::Mesh ToRenderMesh(bezier::RoadMeshData data, float roadWidth) {
     engine::Mesh mesh;
-    mesh.positions = data.positions;
-    mesh.normals = data.normals;
-    mesh.uvs = data.uvs;
+    mesh.positions = std::move(data.positions);
+    mesh.normals = std::move(data.normals);
+    mesh.uvs = std::move(data.uvs);
     mesh.indices.reserve(data.indices.size());
     // v is the distance along the path over the road width.
-    const float unitsPerV = road.RoadWidth();
     const auto pieceOf = [&](std::uint32_t firstIndex) {
-        return static_cast<std::uint32_t>(data.uvs[data.indices[firstIndex]].y * unitsPerV / kPieceLength);
+        return static_cast<std::uint32_t>(mesh.uvs[data.indices[firstIndex]].y * roadWidth / kPieceLength);
     };
     struct Triangle {
         std::uint32_t piece;
@@ -60,8 +59,8 @@ engine::Mesh ToRenderMesh(const bezier::RoadMesh& road) {
 }  // namespace
 
 RoadSurface::RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSettings& settings)
-    : mesh(path, settings), renderMesh(ToRenderMesh(mesh)) {
-    const std::vector<engine::Vector3>& positions = mesh.Data().positions;
+    : mesh(path, settings), renderMesh(ToRenderMesh(mesh.TakeData(), mesh.RoadWidth())) {
+    const std::vector<engine::Vector3>& positions = renderMesh.positions;
     engine::Vector3 low = positions.front();
     engine::Vector3 high = low;
     for (const engine::Vector3& position : positions) {

@@ -1,6 +1,6 @@
 #pragma once
 // A level's road. The path is read and checked when the content loads (the designer tools and
-// the level lengths need it); the surface (the road mesh, the renderer's copy of it and the
+// the level lengths need it); the surface (the road mesh, held once, by the renderer, and the
 // ground beneath) is built when a level is created, shared by the levels alive at once and
 // released when the last of them is gone, so only the road being played takes its memory.
 
@@ -17,9 +17,10 @@ namespace authoring {
 struct RoadSurface {
     RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSettings& settings);
 
+    /// The road's width for the game; its triangles were handed to renderMesh.
     bezier::RoadMesh mesh;
-    /// The same triangles cut into pieces along the road for culling: per road material, one
-    /// submesh for every stretch of a few hundred units.
+    /// The road mesh's triangles cut into pieces along the road for culling: per road material,
+    /// one submesh for every stretch of a few hundred units.
     engine::Mesh renderMesh;
     /// A slab under the whole road, its top at the road's lowest point.
     engine::Vector3 groundCenter;

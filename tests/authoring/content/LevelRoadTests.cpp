@@ -27,23 +27,25 @@ TEST(LevelRoad, SharesTheSurfaceWhileALevelHoldsItAndBuildsTheSameOneAfterwards)
     EXPECT_EQ(road.Surface(), first);
 
     const bezier::RoadMesh direct(*road.Path(), {});
-    EXPECT_EQ(first->mesh.Data().positions, direct.Data().positions);
     EXPECT_EQ(first->renderMesh.positions, direct.Data().positions);
     EXPECT_EQ(first->renderMesh.indices, direct.Data().indices);
+    EXPECT_EQ(first->mesh.RoadWidth(), direct.RoadWidth());
+    EXPECT_TRUE(first->mesh.Data().positions.empty()) << "the renderer's mesh holds the only copy of the triangles";
 
     const std::weak_ptr<const RoadSurface> released = first;
     const engine::Vector3 groundCenter = first->groundCenter;
     first.reset();
     EXPECT_TRUE(released.expired());
     const std::shared_ptr<const RoadSurface> again = road.Surface();
-    EXPECT_EQ(again->mesh.Data().positions, direct.Data().positions);
+    EXPECT_EQ(again->renderMesh.positions, direct.Data().positions);
     EXPECT_EQ(again->groundCenter, groundCenter);
 }
 
 TEST(LevelRoad, DrawsTheRoadInPiecesAlongItThatTogetherHoldEveryTriangleOnce) {
     LevelRoad road(Bend(600.0f), {});
     const std::shared_ptr<const RoadSurface> surface = road.Surface();
-    const bezier::RoadMeshData& whole = surface->mesh.Data();
+    const bezier::RoadMesh direct(*road.Path(), {});
+    const bezier::RoadMeshData& whole = direct.Data();
     const engine::Mesh& pieces = surface->renderMesh;
     ASSERT_EQ(pieces.positions, whole.positions);
     EXPECT_FALSE(pieces.Problem());
@@ -68,7 +70,7 @@ TEST(LevelRoad, DrawsTheRoadInPiecesAlongItThatTogetherHoldEveryTriangleOnce) {
             float nearest = length, farthest = 0.0f;
             for (const Triangle& triangle : triangles) {
                 for (std::uint32_t corner : triangle) {
-                    const float along = whole.uvs[corner].y * surface->mesh.RoadWidth();
+                    const float along = whole.uvs[corner].y * direct.RoadWidth();
                     nearest = std::min(nearest, along);
                     farthest = std::max(farthest, along);
                 }
