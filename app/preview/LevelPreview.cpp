@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -63,7 +64,7 @@ float ScaleBarLength(const PreviewProjection& projection) {
 class PreviewPainter {
 public:
     PreviewPainter(const LevelPreview& preview, const PreviewProjection& projection, Canvas& canvas)
-        : _preview(preview), _layout(preview.layout), _road(*preview.layout.roadPath), _projection(projection),
+        : _preview(preview), _layout(preview.layout), _roadPath(preview.layout.roadPath->Path()), _road(*_roadPath), _projection(projection),
           _canvas(canvas) {}
 
     void Paint() {
@@ -209,6 +210,7 @@ private:
 
     const LevelPreview& _preview;
     const authoring::LevelLayout& _layout;
+    const std::shared_ptr<const bezier::RoadPath> _roadPath;
     const bezier::RoadPath& _road;
     const PreviewProjection& _projection;
     Canvas& _canvas;

@@ -71,15 +71,15 @@ RoadSurface::RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSet
     groundCenter = {(low.x + high.x) * 0.5f, low.y - kGroundThickness * 0.5f, (low.z + high.z) * 0.5f};
 }
 
-LevelRoad::LevelRoad(std::shared_ptr<const bezier::RoadPath> path, const bezier::RoadMeshSettings& settings)
+LevelRoad::LevelRoad(std::shared_ptr<const RoadPathSource> path, const bezier::RoadMeshSettings& settings)
     : _path(std::move(path)), _settings(settings) {
-    bezier::RoadMesh::Check(*_path, _settings);
+    bezier::RoadMesh::Check(*Path(), _settings);
 }
 
 std::shared_ptr<const RoadSurface> LevelRoad::Surface() {
     std::shared_ptr<const RoadSurface> surface = _surface.lock();
     if (!surface) {
-        surface = std::make_shared<const RoadSurface>(*_path, _settings);
+        surface = std::make_shared<const RoadSurface>(*Path(), _settings);
         _surface = surface;
     }
     return surface;

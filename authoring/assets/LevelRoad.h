@@ -1,11 +1,12 @@
 #pragma once
-// A level's road. The path is read and checked when the content loads (the designer tools and
-// the level lengths need it); the surface (the road mesh, held once, by the renderer, and the
+// A level's road. The path is read and checked when the content loads and built again, from its
+// anchors, when a level is created (RoadPathSource.h); the surface (the road mesh, held once, by the renderer, and the
 // ground beneath) is built when a level is created, shared by the levels alive at once and
 // released when the last of them is gone, so only the road being played takes its memory.
 
 #include <memory>
 
+#include "authoring/assets/RoadPathSource.h"
 #include "bezier/RoadMesh.h"
 #include "bezier/RoadPath.h"
 #include "engine/math/Math.h"
@@ -31,14 +32,15 @@ class LevelRoad {
 public:
     /// Throws std::invalid_argument for settings no mesh can be built with on this path, as
     /// bezier::RoadMesh would.
-    LevelRoad(std::shared_ptr<const bezier::RoadPath> path, const bezier::RoadMeshSettings& settings);
+    LevelRoad(std::shared_ptr<const RoadPathSource> path, const bezier::RoadMeshSettings& settings);
 
-    [[nodiscard]] const std::shared_ptr<const bezier::RoadPath>& Path() const { return _path; }
+    /// The path of a level alive, or a new one.
+    [[nodiscard]] std::shared_ptr<const bezier::RoadPath> Path() const { return _path->Path(); }
     /// The surface of a level alive, or a new one.
     [[nodiscard]] std::shared_ptr<const RoadSurface> Surface();
 
 private:
-    std::shared_ptr<const bezier::RoadPath> _path;
+    std::shared_ptr<const RoadPathSource> _path;
     bezier::RoadMeshSettings _settings;
     std::weak_ptr<const RoadSurface> _surface;
 };

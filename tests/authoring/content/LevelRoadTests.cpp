@@ -14,11 +14,27 @@
 namespace {
 
 using authoring::LevelRoad;
+using authoring::RoadPathSource;
 using authoring::RoadSurface;
 
-std::shared_ptr<const bezier::RoadPath> Bend(float radius) {
-    return std::make_shared<const bezier::RoadPath>(
+std::shared_ptr<const RoadPathSource> Bend(float radius) {
+    return std::make_shared<const RoadPathSource>(
         bezier::testing::QuarterCircle(radius, 2, bezier::testing::Turn::Left));
+}
+
+TEST(RoadPathSource, SharesThePathWhileItIsHeldAndBuildsTheSameOneAgainAfterwards) {
+    const RoadPathSource source(bezier::testing::QuarterCircle(60.0f, 2, bezier::testing::Turn::Left));
+    std::shared_ptr<const bezier::RoadPath> first = source.Path();
+    EXPECT_EQ(source.Path(), first);
+    const float length = first->Length();
+    const engine::Vector3 middle = first->GetPointAtDistance(0.5f * length);
+
+    const std::weak_ptr<const bezier::RoadPath> released = first;
+    first.reset();
+    EXPECT_TRUE(released.expired());
+    const std::shared_ptr<const bezier::RoadPath> again = source.Path();
+    EXPECT_EQ(again->Length(), length);
+    EXPECT_EQ(again->GetPointAtDistance(0.5f * length), middle);
 }
 
 TEST(LevelRoad, SharesTheSurfaceWhileALevelHoldsItAndBuildsTheSameOneAfterwards) {
