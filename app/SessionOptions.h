@@ -28,6 +28,15 @@ struct SessionOptions {
     std::optional<sdk::AdsMode> adsMode;
     /// The level the run begins on (an id from game.json's levels); the stored progress when unset.
     std::optional<std::string> level;
+    /// A window or a browser page draws the run. A run nothing draws builds no meshes that only a
+    /// renderer reads (authoring::ContentDrawing).
+    bool drawn = true;
 };
+
+/// `options` for a run that nothing draws: headless, the benchmarks and the tools.
+[[nodiscard]] inline SessionOptions Undrawn(SessionOptions options) {
+    options.drawn = false;
+    return options;
+}
 
 }  // namespace app

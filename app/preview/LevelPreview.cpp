@@ -219,7 +219,7 @@ private:
 }  // namespace
 
 LevelPreview GatherLevelPreview(const SessionOptions& options, std::ostream& errors) {
-    GameSession session(options, errors);
+    GameSession session(Undrawn(options), errors);
     const authoring::ContentLibrary& content = session.Content();
     const auto& levels = content.Levels();
     const auto found = std::find_if(levels.begin(), levels.end(),

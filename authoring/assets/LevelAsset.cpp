@@ -53,7 +53,8 @@ bezier::RoadPathDescription ReadAnchors(const ContentNode& node) {
 
 /// The road's path as built to check it, kept by the caller while it checks the rest of the
 /// level; null when the road has no path.
-std::shared_ptr<const bezier::RoadPath> ReadRoad(const ContentNode& node, LevelAsset& asset, LevelLayout& layout) {
+std::shared_ptr<const bezier::RoadPath> ReadRoad(const ContentNode& node, ContentDrawing drawing, LevelAsset& asset,
+                                                 LevelLayout& layout) {
     node.ExpectOnly({"width", "centreLineWidth", "shoulderWidth", "sampleSpacing", "asphaltColor", "centreLineColor",
                      "shoulderColor", "anchors"});
     bezier::RoadMeshSettings settings;
@@ -85,7 +86,7 @@ std::shared_ptr<const bezier::RoadPath> ReadRoad(const ContentNode& node, LevelA
     }
     layout.roadPath = source;
     try {
-        asset.road.emplace(std::move(source), settings);
+        asset.road.emplace(std::move(source), settings, drawing);
     } catch (const std::invalid_argument& error) {
         node.AddProblem(error.what());
     }
@@ -129,8 +130,9 @@ engine::GameObject& BuildLevel(engine::Scene& scene, LevelAsset& asset) {
     engine::GameObject& root = scene.CreateObject(fields.id);
     engine::Authoring<Level, ContentSource>::Apply(root.AddComponent<Level>(), fields);
     engine::GameObject& road = scene.CreateObject("Road", &root.GetTransform());
-    road.AddComponent<engine::MeshRenderer>(std::shared_ptr<const engine::Mesh>(surface, &surface->renderMesh),
-                                            asset.roadMaterials);
+    road.AddComponent<engine::MeshRenderer>(
+        surface->renderMesh ? std::shared_ptr<const engine::Mesh>(surface, &*surface->renderMesh) : nullptr,
+        asset.roadMaterials);
     engine::GameObject& ground = scene.CreateObject("Ground", &root.GetTransform());
     ground.GetTransform().SetLocalPosition(surface->groundCenter);
     ground.AddComponent<engine::BoxCollider>(surface->groundSize).SetLayer(LayerIndex(PhysicsLayer::Ground));
@@ -139,13 +141,14 @@ engine::GameObject& BuildLevel(engine::Scene& scene, LevelAsset& asset) {
 
 }  // namespace
 
-LevelRead ReadLevel(const ContentNode& node, const std::string& id, ContentFiles& files) {
+LevelRead ReadLevel(const ContentNode& node, const std::string& id, ContentFiles& files, ContentDrawing drawing) {
     node.ExpectOnly(
         {"road", "startDistance", "targetDistance", "fogColor", "finishObject", "startScene", "finishScene"});
     auto asset = std::make_shared<LevelAsset>();
     asset->fields.id = id;
     LevelRead read;
-    const std::shared_ptr<const bezier::RoadPath> roadPath = ReadRoad(node.Child("road"), *asset, read.layout);
+    const std::shared_ptr<const bezier::RoadPath> roadPath =
+        ReadRoad(node.Child("road"), drawing, *asset, read.layout);
     asset->fields.startDistance = OptionalNonNegative(node, "startDistance", 20.0f);
     asset->fields.targetDistance = RequiredPositive(node, "targetDistance");
     asset->fields.fogColor = node.Required<engine::Color>("fogColor");

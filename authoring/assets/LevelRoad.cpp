@@ -58,9 +58,11 @@ engine::Mesh ToRenderMesh(bezier::RoadMeshData data, float roadWidth) {
 
 }  // namespace
 
-RoadSurface::RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSettings& settings)
-    : mesh(path, settings), renderMesh(ToRenderMesh(mesh.TakeData(), mesh.RoadWidth())) {
-    const std::vector<engine::Vector3>& positions = renderMesh.positions;
+RoadSurface::RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSettings& settings,
+                         ContentDrawing drawing)
+    : mesh(path, settings) {
+    bezier::RoadMeshData triangles = mesh.TakeData();
+    const std::vector<engine::Vector3>& positions = triangles.positions;
     engine::Vector3 low = positions.front();
     engine::Vector3 high = low;
     for (const engine::Vector3& position : positions) {
@@ -69,17 +71,19 @@ RoadSurface::RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSet
     }
     groundSize = {high.x - low.x + 2.0f * kGroundMargin, kGroundThickness, high.z - low.z + 2.0f * kGroundMargin};
     groundCenter = {(low.x + high.x) * 0.5f, low.y - kGroundThickness * 0.5f, (low.z + high.z) * 0.5f};
+    if (drawing == ContentDrawing::Drawn) renderMesh = ToRenderMesh(std::move(triangles), mesh.RoadWidth());
 }
 
-LevelRoad::LevelRoad(std::shared_ptr<const RoadPathSource> path, const bezier::RoadMeshSettings& settings)
-    : _path(std::move(path)), _settings(settings) {
+LevelRoad::LevelRoad(std::shared_ptr<const RoadPathSource> path, const bezier::RoadMeshSettings& settings,
+                     ContentDrawing drawing)
+    : _path(std::move(path)), _settings(settings), _drawing(drawing) {
     bezier::RoadMesh::Check(*Path(), _settings);
 }
 
 std::shared_ptr<const RoadSurface> LevelRoad::Surface() {
     std::shared_ptr<const RoadSurface> surface = _surface.lock();
     if (!surface) {
-        surface = std::make_shared<const RoadSurface>(*Path(), _settings);
+        surface = std::make_shared<const RoadSurface>(*Path(), _settings, _drawing);
         _surface = surface;
     }
     return surface;

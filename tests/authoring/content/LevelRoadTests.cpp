@@ -43,8 +43,9 @@ TEST(LevelRoad, SharesTheSurfaceWhileALevelHoldsItAndBuildsTheSameOneAfterwards)
     EXPECT_EQ(road.Surface(), first);
 
     const bezier::RoadMesh direct(*road.Path(), {});
-    EXPECT_EQ(first->renderMesh.positions, direct.Data().positions);
-    EXPECT_EQ(first->renderMesh.indices, direct.Data().indices);
+    ASSERT_TRUE(first->renderMesh);
+    EXPECT_EQ(first->renderMesh->positions, direct.Data().positions);
+    EXPECT_EQ(first->renderMesh->indices, direct.Data().indices);
     EXPECT_EQ(first->mesh.RoadWidth(), direct.RoadWidth());
     EXPECT_TRUE(first->mesh.Data().positions.empty()) << "the renderer's mesh holds the only copy of the triangles";
 
@@ -53,7 +54,7 @@ TEST(LevelRoad, SharesTheSurfaceWhileALevelHoldsItAndBuildsTheSameOneAfterwards)
     first.reset();
     EXPECT_TRUE(released.expired());
     const std::shared_ptr<const RoadSurface> again = road.Surface();
-    EXPECT_EQ(again->renderMesh.positions, direct.Data().positions);
+    EXPECT_EQ(again->renderMesh->positions, direct.Data().positions);
     EXPECT_EQ(again->groundCenter, groundCenter);
 }
 
@@ -62,7 +63,8 @@ TEST(LevelRoad, DrawsTheRoadInPiecesAlongItThatTogetherHoldEveryTriangleOnce) {
     const std::shared_ptr<const RoadSurface> surface = road.Surface();
     const bezier::RoadMesh direct(*road.Path(), {});
     const bezier::RoadMeshData& whole = direct.Data();
-    const engine::Mesh& pieces = surface->renderMesh;
+    ASSERT_TRUE(surface->renderMesh);
+    const engine::Mesh& pieces = *surface->renderMesh;
     ASSERT_EQ(pieces.positions, whole.positions);
     EXPECT_FALSE(pieces.Problem());
 
@@ -100,6 +102,18 @@ TEST(LevelRoad, DrawsTheRoadInPiecesAlongItThatTogetherHoldEveryTriangleOnce) {
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(drawn, expected);
     }
+}
+
+TEST(LevelRoad, BuildsNoTrianglesWhenNothingDrawsItButTheSameGroundAndWidth) {
+    LevelRoad drawn(Bend(60.0f), {}, authoring::ContentDrawing::Drawn);
+    LevelRoad undrawn(Bend(60.0f), {}, authoring::ContentDrawing::Undrawn);
+    const std::shared_ptr<const RoadSurface> seen = drawn.Surface();
+    const std::shared_ptr<const RoadSurface> unseen = undrawn.Surface();
+    EXPECT_FALSE(unseen->renderMesh);
+    EXPECT_TRUE(unseen->mesh.Data().positions.empty());
+    EXPECT_EQ(unseen->mesh.RoadWidth(), seen->mesh.RoadWidth());
+    EXPECT_EQ(unseen->groundCenter, seen->groundCenter);
+    EXPECT_EQ(unseen->groundSize, seen->groundSize);
 }
 
 TEST(LevelRoad, RefusesABendTooTightForItsWidthBeforeAnyLevelIsBuilt) {
