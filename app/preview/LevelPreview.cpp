@@ -64,7 +64,11 @@ float ScaleBarLength(const PreviewProjection& projection) {
 class PreviewPainter {
 public:
     PreviewPainter(const LevelPreview& preview, const PreviewProjection& projection, Canvas& canvas)
-        : _preview(preview), _layout(preview.layout), _roadPath(preview.layout.roadPath->Path()), _road(*_roadPath), _projection(projection),
+        : _preview(preview),
+          _layout(preview.layout),
+          _roadPath(preview.layout.roadPath->Path()),
+          _road(*_roadPath),
+          _projection(projection),
           _canvas(canvas) {}
 
     void Paint() {

@@ -1,8 +1,9 @@
 #pragma once
-// A level's road. The path is read and checked when the content loads and built again, from its
-// anchors, when a level is created (RoadPathSource.h); the surface (the road mesh, held once, by the renderer, when
-// anything draws the level, and the ground beneath) is built when a level is created, shared by the levels alive at once and
-// released when the last of them is gone, so only the road being played takes its memory.
+// A level's road. The path is read and checked when the content loads, and built again from its
+// anchors when a level is created (RoadPathSource.h). The surface (the road mesh, held only by the
+// renderer's mesh and only when anything draws the level, and the ground beneath) is built when a
+// level is created too. Both are shared by the levels alive at once and released when the last of
+// them is gone, so only the road being played takes their memory.
 
 #include <memory>
 #include <optional>
