@@ -60,16 +60,17 @@ void PlaceBox(const btTransform& framePose, const btMatrix3x3& turn, const btVec
     max = worldCenter + extent;
 }
 
-/// How many groups ahead of the sweep their members are fetched, and how much of them.
+/// How many groups ahead of the sweep their members are fetched, and how many members at most.
 constexpr std::size_t kFetchAhead = 4;
 constexpr std::size_t kFetchedMembers = 8;
+constexpr std::size_t kCacheLine = 64;
 
 template <class Entry>
 void FetchMembers(const Entry& entry) {
     __builtin_prefetch(entry.group);
     const auto* bytes = reinterpret_cast<const char*>(entry.members);
     const std::size_t size = std::min<std::size_t>(entry.memberCount, kFetchedMembers) * sizeof(OverlapMember);
-    for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
+    for (std::size_t offset = 0; offset < size; offset += kCacheLine) __builtin_prefetch(bytes + offset);
 }
 
 /// Member pairs gathered before their exact tests, at most.
@@ -77,7 +78,7 @@ constexpr std::size_t kPairsAtOnce = 16;
 
 void FetchPose(const OverlapPose& pose) {
     const auto* bytes = reinterpret_cast<const char*>(&pose);
-    for (std::size_t offset = 0; offset < sizeof(OverlapPose); offset += 64) __builtin_prefetch(bytes + offset);
+    for (std::size_t offset = 0; offset < sizeof(OverlapPose); offset += kCacheLine) __builtin_prefetch(bytes + offset);
 }
 
 // The axis along which the groups' bounds spread the most.
