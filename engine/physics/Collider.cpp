@@ -63,7 +63,7 @@ void Collider::SetTrigger(bool trigger) {
 void Collider::SetLayer(int layer) {
     assert(layer >= 0 && layer < LayerMatrix::LayerCount && "collider layers are 0..31");
     if (layer == _layer) return;
-    Reregister([&] { _layer = layer; });
+    Reregister([&] { _layer = static_cast<std::uint8_t>(layer); });
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

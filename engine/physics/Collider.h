@@ -63,7 +63,7 @@ private:
     std::unique_ptr<ColliderState> _state;
     Vector3 _center{0.0f};
     bool _trigger = false;
-    int _layer = 0;
+    std::uint8_t _layer = 0;  // a byte, so that a derived collider's first fields fit in the last word
 };
 
 }  // namespace engine

@@ -178,13 +178,14 @@ void PhysicsWorld::Attach(ColliderState& state, BulletBody* body) {
 
 void PhysicsWorld::Detach(ColliderState& state) {
     if (state.placement == ColliderPlacement::InBody) state.body->RemoveSolid(state);
-    if (state.placement == ColliderPlacement::Static) _dynamics->Remove(state.staticObject);
+    if (state.placement == ColliderPlacement::Static) _dynamics->Remove(*state.staticObject);
     state.body = nullptr;
     state.placement = ColliderPlacement::None;
 }
 
 void PhysicsWorld::AddStatic(ColliderState& state) {
-    btCollisionObject& object = state.staticObject;
+    if (!state.staticObject) state.staticObject = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *state.staticObject;
     object.setCollisionShape(&state.shape);
     object.setUserPointer(&state);
     object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -209,7 +210,7 @@ void PhysicsWorld::ApplyLayerChange() {
         // The overlap groups take the layers they meet from the matrix.
         if (state->overlapGroup) _overlaps->Remove(*state);
         if (state->placement != ColliderPlacement::Static) continue;
-        _dynamics->Remove(state->staticObject);
+        _dynamics->Remove(*state->staticObject);
         AddStatic(*state);
     }
     for (BulletBody* body : _bodies) body->MarkRebuild();
@@ -243,7 +244,7 @@ void PhysicsWorld::PrepareBodies(int substeps, bool kinematicsWait) {
     }
     // Nothing moves a transform between the sync and here.
     for (ColliderState* state : _moved) {
-        state->staticObject.setWorldTransform(ColliderWorldPose(*state));
+        state->staticObject->setWorldTransform(ColliderWorldPose(*state));
         state->staticChanges = state->transform.WorldChanges();
     }
 }

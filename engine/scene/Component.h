@@ -72,13 +72,15 @@ private:
     friend class TemplatePool;
     friend class EnabledList;
 
+    // The flags first, in one byte: with the base's generation they fill its last word, and
+    // every component, the transforms of all objects among them, is a word smaller.
+    bool _enabled : 1 = true;
+    bool _awoken : 1 = false;
+    bool _enabledDelivered : 1 = false;
+    bool _started : 1 = false;
+    bool _withoutUpdate : 1 = false;
     GameObject* _gameObject = nullptr;
     std::uint64_t _attachOrder = 0;  ///< counts the scene's attachments
-    bool _enabled = true;
-    bool _awoken = false;
-    bool _enabledDelivered = false;
-    bool _started = false;
-    bool _withoutUpdate = false;
 };
 
 }  // namespace engine

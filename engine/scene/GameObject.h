@@ -99,12 +99,13 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
 
-    Scene& _scene;
-    std::string _name;
+    // The flags first: they fill the room the base leaves after its generation.
     bool _activeSelf = true;
     bool _destroyPending = false;
     /// Waiting in its pool: switched off and left out of the scene's searches.
     bool _idleInPool = false;
+    Scene& _scene;
+    std::string _name;
     /// The pool the object is the root of an instance of (destroying it hands it back), or null.
     TemplatePool* _pool = nullptr;
     std::size_t _poolSlot = 0;

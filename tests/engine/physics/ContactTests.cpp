@@ -237,6 +237,40 @@ TEST_F(PhysicsTest, StaticBoxWhoseCentreMovedIsMetWhereItIsNow) {
     EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "resting on the ledge";
 }
 
+enum class GroundChange { SwitchedOffAndOnAgain, TriggerMadeSolid };
+
+struct GroundCase {
+    const char* name;
+    GroundChange change;
+};
+
+class LateGroundTest : public PhysicsTest, public ::testing::WithParamInterface<GroundCase> {};
+
+TEST_P(LateGroundTest, HoldsTheCrateOnceItIsSolidAgain) {
+    BoxCollider& ground = Box("ground", Vectors::Zero, {10.0f, 1.0f, 10.0f});
+    Rigidbody& crate = Body("crate", {0.0f, 3.0f, 0.0f}, false);
+    Box("shell", Vectors::Zero, Vectors::One, &crate.GetTransform());
+    if (GetParam().change == GroundChange::SwitchedOffAndOnAgain) {
+        StepFrames(1);  // placed once, then out of the world and back
+        ground.SetEnabled(false);
+        StepFrames(1);
+        ground.SetEnabled(true);
+    } else {
+        ground.SetTrigger(true);
+        StepFrames(2);  // in the overlap world only, never placed as a solid
+        ground.SetTrigger(false);
+    }
+
+    StepFrames(120);
+
+    EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "resting on the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, LateGroundTest,
+                         ::testing::Values(GroundCase{"SwitchedOffAndOnAgain", GroundChange::SwitchedOffAndOnAgain},
+                                           GroundCase{"TriggerMadeSolid", GroundChange::TriggerMadeSolid}),
+                         testing_support::CaseName{});
+
 TEST_F(PhysicsTest, FallingBodyHitsTheGroundOnce) {
     BoxCollider& ground = Box("ground", Vectors::Zero, {10.0f, 1.0f, 10.0f});
     Rigidbody& crate = Body("crate", {0.0f, 3.0f, 0.0f}, false);
