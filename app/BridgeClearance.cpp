@@ -22,7 +22,7 @@ void CheckBridgeClearance(const std::vector<authoring::LevelLayout>& levels, con
                           engine::ContentReport& report) {
     for (const authoring::LevelLayout& level : levels) {
         if (!level.roadPath) continue;
-        const auto crossing = bezier::FindLowestCrossing(*level.roadPath, level.road.roadWidth);
+        const auto crossing = bezier::FindLowestCrossing(*level.roadPath->Path(), level.road.roadWidth);
         if (!crossing || crossing->clearance >= kLeastBridgeClearance) continue;
         std::ostringstream message;
         message << std::fixed << std::setprecision(1) << "the road passes over itself at "

@@ -56,9 +56,10 @@ std::unique_ptr<engine::Prefs> OpenStore(const std::filesystem::path& file) {
     return prefs;
 }
 
-std::shared_ptr<const authoring::ContentLibrary> LoadGameContent(const std::filesystem::path& directory) {
+std::shared_ptr<const authoring::ContentLibrary> LoadGameContent(const std::filesystem::path& directory,
+                                                                 authoring::ContentDrawing drawing) {
     engine::ContentReport report;
-    std::shared_ptr<const authoring::ContentLibrary> content = authoring::LoadContent(directory, report);
+    std::shared_ptr<const authoring::ContentLibrary> content = authoring::LoadContent(directory, report, drawing);
     if (report.HasErrors() || !content) {
         throw ContentFailure("the content in '" + directory.string() +
                                  "' has problems, so the game does not start; fix these "
@@ -104,7 +105,7 @@ GameSession::GameSession(const SessionOptions& options, std::ostream& errors)
       _ads(AdsSettingsFor(options), options.seed),
       _analytics(_dataDirectory.Path(), _clock.RecordClock(), sdk::MakeSessionId(options.seed)),
       _attribution(_dataDirectory.Path(), _clock.RecordClock()),
-      _content(LoadGameContent(options.contentDir)),
+      _content(LoadGameContent(options.contentDir, options.drawing)),
       _scene(options.seed),
       _trace(_traceFile.get()),
       _observer(_scene, *_prefs, _trace),

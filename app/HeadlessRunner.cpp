@@ -66,7 +66,7 @@ void ReportLevels(std::ostream& out, const std::vector<LevelResult>& results) {
 class HeadlessRun {
 public:
     HeadlessRun(const HeadlessOptions& options, std::ostream& errors)
-        : _options(options), _script(LoadOptionalScript(options.script)), _session(options, errors) {
+        : _options(options), _script(LoadOptionalScript(options.script)), _session(Undrawn(options), errors) {
         if (_script) _player.emplace(*_script, _session.Pointer(), _session.Focus(), options.frameSeconds);
         if (options.autoplay) {
             _autoplayer.emplace(*options.autoplay, options.seed, static_cast<float>(options.frameSeconds));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -30,13 +31,14 @@ void WriteLevelTable(const std::vector<authoring::LevelLayout>& levels, std::ost
         << "margin"
         << "  tightest bend radius vs half-width\n";
     for (const authoring::LevelLayout& level : levels) {
-        const float length = level.roadPath->Length();
+        const std::shared_ptr<const bezier::RoadPath> path = level.roadPath->Path();
+        const float length = path->Length();
         std::ostringstream line;
         line << std::fixed << std::setprecision(1) << std::left << std::setw(name) << level.id << std::right
              << std::setw(9) << length << std::setw(8) << level.startDistance << std::setw(9)
              << level.targetDistance << std::setw(8) << length - level.targetDistance << std::setw(9)
              << level.stopDistance << std::setw(8) << length - level.stopDistance << "  "
-             << Bend(level.roadPath->TightestBend()) << " vs " << bezier::RoadHalfWidth(level.road) << '\n';
+             << Bend(path->TightestBend()) << " vs " << bezier::RoadHalfWidth(level.road) << '\n';
         out << line.str();
     }
 }

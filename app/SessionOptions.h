@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/HeadlessClock.h"
+#include "authoring/ContentDrawing.h"
 #include "sdk/ads/AdsSettings.h"
 
 namespace app {
@@ -28,6 +29,15 @@ struct SessionOptions {
     std::optional<sdk::AdsMode> adsMode;
     /// The level the run begins on (an id from game.json's levels); the stored progress when unset.
     std::optional<std::string> level;
+    /// Whether a window or a browser page draws the run: a run nothing draws builds no meshes that
+    /// only a renderer reads.
+    authoring::ContentDrawing drawing = authoring::ContentDrawing::Drawn;
 };
+
+/// `options` for a run that nothing draws: headless, the benchmarks and the tools.
+[[nodiscard]] inline SessionOptions Undrawn(SessionOptions options) {
+    options.drawing = authoring::ContentDrawing::Undrawn;
+    return options;
+}
 
 }  // namespace app

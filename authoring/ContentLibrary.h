@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "authoring/ContentDrawing.h"
 #include "authoring/assets/LevelLayout.h"
 #include "authoring/assets/ScreenAssets.h"
 #include "engine/content/ContentReport.h"
@@ -93,6 +94,7 @@ private:
 /// scratch copies of the animated objects in a scene of its own, so load content before creating
 /// the game's scene; with a scene alive it throws std::logic_error.
 [[nodiscard]] std::shared_ptr<const ContentLibrary> LoadContent(const std::filesystem::path& contentDir,
-                                                                engine::ContentReport& report);
+                                                                engine::ContentReport& report,
+                                                                ContentDrawing drawing = ContentDrawing::Drawn);
 
 }  // namespace authoring

@@ -43,8 +43,8 @@ bool IsTapOrTutorial(const std::string& controlType) {
 /// content and the game (the control types and car ids the game asks for, the named effect).
 class ContentLoader {
 public:
-    ContentLoader(const std::filesystem::path& contentDir, engine::ContentReport& report)
-        : _files(contentDir, report), _library(new ContentLibrary()) {}
+    ContentLoader(const std::filesystem::path& contentDir, engine::ContentReport& report, ContentDrawing drawing)
+        : _files(contentDir, report), _drawing(drawing), _library(new ContentLibrary()) {}
 
     std::shared_ptr<const ContentLibrary> Load() {
         const std::size_t problemsBefore = _files.Report().Problems().size();
@@ -62,7 +62,7 @@ private:
         _configs.Read(_files);
         _library->_remoteConfigs = _configs.All();
         ForEachNamed(manifest.Child("levels"), "levels", [this](const ContentNode& node, const std::string& name) {
-            LevelRead level = ReadLevel(node, name, _files);
+            LevelRead level = ReadLevel(node, name, _files, _drawing);
             _library->_levels.push_back({Keep(std::move(level.prefab)), name});
             _library->_levelLayouts.push_back(std::move(level.layout));
         });
@@ -259,18 +259,19 @@ private:
     }
 
     ContentFiles _files;
+    ContentDrawing _drawing;
     RemoteConfigSet _configs;
     std::shared_ptr<ContentLibrary> _library;
 };
 
 std::shared_ptr<const ContentLibrary> LoadContent(const std::filesystem::path& contentDir,
-                                                  engine::ContentReport& report) {
+                                                  engine::ContentReport& report, ContentDrawing drawing) {
     if (engine::Scene::HasCurrent()) {
         throw std::logic_error(
             "authoring::LoadContent: a scene is alive; load the content before creating the "
             "game's scene (the loader checks animators in a scene of its own)");
     }
-    return ContentLoader(contentDir, report).Load();
+    return ContentLoader(contentDir, report, drawing).Load();
 }
 
 }  // namespace authoring

@@ -3,6 +3,7 @@
 // centre line, and a shoulder beyond each edge, laid across the path along its normal.
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "bezier/RoadPath.h"
@@ -54,6 +55,9 @@ public:
     /// W: the lanes lie W / 2 to either side of the path.
     [[nodiscard]] float RoadWidth() const { return _roadWidth; }
     [[nodiscard]] const RoadMeshData& Data() const { return _data; }
+    /// Hands the triangles over to whoever keeps them from now on (a renderer's mesh); the road
+    /// keeps its width, and Data() is empty afterwards.
+    [[nodiscard]] RoadMeshData TakeData() { return std::exchange(_data, {}); }
 
 private:
     float _roadWidth;

@@ -11,7 +11,7 @@ SessionOptions RunOptions(const std::filesystem::path& contentDir, std::uint64_t
     options.seed = seed;
     // A fixed clock, so a seed plays the same on any day.
     options.now = ParseLocalTime("2024-03-01T12:00:00");
-    return options;
+    return Undrawn(options);
 }
 
 }  // namespace

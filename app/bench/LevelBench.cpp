@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <iomanip>
-#include <numeric>
+#include <limits>
 
 #include <sys/resource.h>
 
@@ -22,17 +22,39 @@ constexpr std::int64_t kMostFrames = 60 * 60 * 10; // ten minutes of game time
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
+std::uint32_t NanosecondsSince(Clock::time_point start) {
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(nanoseconds, 0, std::numeric_limits<std::uint32_t>::max()));
+}
+
+double Seconds(std::uint32_t nanoseconds) {
+    return std::chrono::duration<double>(std::chrono::nanoseconds(nanoseconds)).count();
+}
+
 long PeakMemoryKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;  // kilobytes on Linux
 }
 
-double Percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(values.size())));
-    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
+/// In seconds.
+double Percentile(std::vector<std::uint32_t> nanoseconds, double fraction) {
+    if (nanoseconds.empty()) return 0.0;
+    std::sort(nanoseconds.begin(), nanoseconds.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(nanoseconds.size())));
+    return Seconds(nanoseconds[std::clamp<std::size_t>(rank, 1, nanoseconds.size()) - 1]);
+}
+
+/// The number of cars alive in the middle measured frame, were the frames sorted by it, from
+/// how many frames had each number.
+int MedianCarsAlive(const std::vector<std::size_t>& framesByCarsAlive, std::size_t frames) {
+    std::size_t seen = 0;
+    for (std::size_t cars = 0; cars < framesByCarsAlive.size(); ++cars) {
+        seen += framesByCarsAlive[cars];
+        if (seen > frames / 2) return static_cast<int>(cars);
+    }
+    return 0;
 }
 
 double Microseconds(double seconds) { return seconds * 1e6; }
@@ -40,7 +62,7 @@ double Microseconds(double seconds) { return seconds * 1e6; }
 }  // namespace
 
 std::size_t LevelBenchResult::DriveFrames() const {
-    const std::size_t frames = frameAllocations.size();
+    const std::size_t frames = frameNanoseconds.size();
     return levelFinished && frames > 0 ? frames - 1 : frames;
 }
 
@@ -48,11 +70,10 @@ std::string DriveAllocationProblem(const LevelBenchResult& result) {
     std::uint64_t allocations = 0;
     std::size_t framesAllocating = 0;
     std::size_t firstFrame = 0;
-    for (std::size_t frame = 0; frame < result.DriveFrames(); ++frame) {
-        const std::uint64_t count = result.frameAllocations[frame];
-        if (count == 0) continue;
-        if (framesAllocating == 0) firstFrame = frame + 1;
-        allocations += count;
+    for (const AllocatingFrame& allocating : result.allocatingFrames) {
+        if (allocating.frame >= result.DriveFrames()) break;
+        if (framesAllocating == 0) firstFrame = allocating.frame + 1;
+        allocations += allocating.allocations;
         ++framesAllocating;
     }
     if (allocations == 0) return {};
@@ -79,44 +100,46 @@ LevelBenchResult RunLevelBench(const LevelBenchOptions& options) {
     while (!run.Driving()) run.RunFrame();
 
     result.allocationsCounted = HeapCount::Counting();
-    std::vector<int> carsAlive;
-    result.frameSeconds.reserve(static_cast<std::size_t>(std::min(frameBudget, kMostFrames)));
-    result.frameAllocations.reserve(result.frameSeconds.capacity());
-    carsAlive.reserve(result.frameSeconds.capacity());
-    while (static_cast<std::int64_t>(result.frameSeconds.size()) < frameBudget && !run.Finished()) {
+    std::vector<std::uint32_t>& frames = result.frameNanoseconds;
+    frames.reserve(static_cast<std::size_t>(std::min(frameBudget, kMostFrames)));
+    std::vector<std::size_t> framesByCarsAlive;
+    // Whatever the records allocate as they grow falls between two frames' counts.
+    while (static_cast<std::int64_t>(frames.size()) < frameBudget && !run.Finished()) {
         const std::uint64_t allocationsBefore = HeapCount::AllocationsSoFar();
         const Clock::time_point start = Clock::now();
         run.RunFrame();
-        result.frameSeconds.push_back(SecondsSince(start));
-        result.frameAllocations.push_back(HeapCount::AllocationsSoFar() - allocationsBefore);
-        carsAlive.push_back(run.CarsAlive());
+        frames.push_back(NanosecondsSince(start));
+        const std::uint64_t allocations = HeapCount::AllocationsSoFar() - allocationsBefore;
+        if (allocations > 0) result.allocatingFrames.push_back({frames.size() - 1, allocations});
+        const auto cars = static_cast<std::size_t>(std::max(run.CarsAlive(), 0));
+        if (cars >= framesByCarsAlive.size()) framesByCarsAlive.resize(cars + 1);
+        ++framesByCarsAlive[cars];
     }
     result.levelFinished = run.Finished();
-    if (!carsAlive.empty()) {
-        result.peakCarsAlive = *std::max_element(carsAlive.begin(), carsAlive.end());
-        std::nth_element(carsAlive.begin(), carsAlive.begin() + static_cast<std::ptrdiff_t>(carsAlive.size() / 2),
-                         carsAlive.end());
-        result.medianCarsAlive = carsAlive[carsAlive.size() / 2];
+    if (!frames.empty()) {
+        result.peakCarsAlive = static_cast<int>(framesByCarsAlive.size()) - 1;
+        result.medianCarsAlive = MedianCarsAlive(framesByCarsAlive, frames.size());
     }
     result.peakMemoryKilobytes = PeakMemoryKilobytes();
     return result;
 }
 
 void PrintLevelBench(const LevelBenchOptions& options, const LevelBenchResult& result, std::ostream& out) {
-    const std::vector<double>& frames = result.frameSeconds;
+    const std::vector<std::uint32_t>& frames = result.frameNanoseconds;
     const std::size_t third = frames.size() / 3;
-    const std::vector<double> early(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(third));
-    const std::vector<double> late(frames.end() - static_cast<std::ptrdiff_t>(third), frames.end());
+    const std::vector<std::uint32_t> early(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(third));
+    const std::vector<std::uint32_t> late(frames.end() - static_cast<std::ptrdiff_t>(third), frames.end());
     double total = 0.0;
-    for (const double seconds : frames) total += seconds;
+    for (const std::uint32_t nanoseconds : frames) total += Seconds(nanoseconds);
     std::uint64_t allocations = 0;
-    std::size_t framesAllocating = 0;
+    std::uint64_t drive = 0;
     std::uint64_t mostInAFrame = 0;
-    for (const std::uint64_t count : result.frameAllocations) {
-        allocations += count;
-        if (count > 0) ++framesAllocating;
-        mostInAFrame = std::max(mostInAFrame, count);
+    for (const AllocatingFrame& allocating : result.allocatingFrames) {
+        allocations += allocating.allocations;
+        if (allocating.frame < result.DriveFrames()) drive += allocating.allocations;
+        mostInAFrame = std::max(mostInAFrame, allocating.allocations);
     }
+    const std::size_t framesAllocating = result.allocatingFrames.size();
 
     out << std::fixed << std::setprecision(1);
     out << "Level bench: " << options.level;
@@ -135,9 +158,6 @@ void PrintLevelBench(const LevelBenchOptions& options, const LevelBenchResult& r
             << (frames.empty() ? 0.0 : static_cast<double>(allocations) / static_cast<double>(frames.size()))
             << " per frame (" << allocations << " in all, in " << framesAllocating << " frames, at most "
             << mostInAFrame << " in one)\n";
-        const std::uint64_t drive = std::accumulate(
-            result.frameAllocations.begin(),
-            result.frameAllocations.begin() + static_cast<std::ptrdiff_t>(result.DriveFrames()), std::uint64_t{0});
         out << "    of which in the drive: " << drive << " (the frames before the finish)\n" << std::setprecision(1);
     } else {
         out << "  heap allocations:        not counted (this build has no counting allocator; build with "

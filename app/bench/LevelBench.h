@@ -28,10 +28,22 @@ struct LevelBenchOptions {
     bool failOnAllocation = false;
 };
 
+/// A measured frame that allocated on the heap, and how many times.
+struct AllocatingFrame {
+    std::size_t frame = 0;  // from 0, the first measured frame
+    std::uint64_t allocations = 0;
+};
+
+/// The records are kept small (four bytes a frame) so that a long level's records barely show
+/// in the peak memory they are there to measure.
 struct LevelBenchResult {
-    double startupSeconds = 0.0;                 // building the session up to the end of the first frame
-    std::vector<double> frameSeconds;            // each measured frame
-    std::vector<std::uint64_t> frameAllocations; // heap allocations of each measured frame
+    double startupSeconds = 0.0;  // building the session up to the end of the first frame
+    /// Each measured frame's cost in nanoseconds; a frame of more than four seconds holds the
+    /// most this can.
+    std::vector<std::uint32_t> frameNanoseconds;
+    /// The measured frames that allocated, in order (in a drive that allocates nothing, only the
+    /// frame that finishes the level).
+    std::vector<AllocatingFrame> allocatingFrames;
     bool allocationsCounted = false;
     /// Frames of the drive, before the level finished: the frame that finishes it is the last
     /// measured one when levelFinished.

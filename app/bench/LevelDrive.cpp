@@ -55,7 +55,7 @@ LevelDrive::LevelDrive(const std::filesystem::path& contentDir, const std::strin
     options.contentDir = contentDir;
     options.now = ParseLocalTime("2026-01-01T12:00:00");
     options.adsMode = sdk::AdsMode::Never;
-    _session = std::make_unique<GameSession>(options, _errors);
+    _session = std::make_unique<GameSession>(Undrawn(options), _errors);
     _input.emplace(_start, _session->Pointer(), _session->Focus(), frameSeconds);
 }
 

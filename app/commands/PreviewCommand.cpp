@@ -50,7 +50,7 @@ ExitCode PreviewCommand::Run() {
         options.seed = _seed;
         options.level = _level;
         const LevelPreview preview = GatherLevelPreview(options, std::cerr);
-        const PreviewProjection projection(*preview.layout.roadPath);
+        const PreviewProjection projection(*preview.layout.roadPath->Path());
         const std::unique_ptr<Canvas> canvas = CanvasFor(kind, projection, preview.layout.fogColor);
         DrawLevelPreview(preview, projection, *canvas);
         canvas->Save(out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -63,7 +64,11 @@ float ScaleBarLength(const PreviewProjection& projection) {
 class PreviewPainter {
 public:
     PreviewPainter(const LevelPreview& preview, const PreviewProjection& projection, Canvas& canvas)
-        : _preview(preview), _layout(preview.layout), _road(*preview.layout.roadPath), _projection(projection),
+        : _preview(preview),
+          _layout(preview.layout),
+          _roadPath(preview.layout.roadPath->Path()),
+          _road(*_roadPath),
+          _projection(projection),
           _canvas(canvas) {}
 
     void Paint() {
@@ -209,6 +214,7 @@ private:
 
     const LevelPreview& _preview;
     const authoring::LevelLayout& _layout;
+    const std::shared_ptr<const bezier::RoadPath> _roadPath;
     const bezier::RoadPath& _road;
     const PreviewProjection& _projection;
     Canvas& _canvas;
@@ -217,7 +223,7 @@ private:
 }  // namespace
 
 LevelPreview GatherLevelPreview(const SessionOptions& options, std::ostream& errors) {
-    GameSession session(options, errors);
+    GameSession session(Undrawn(options), errors);
     const authoring::ContentLibrary& content = session.Content();
     const auto& levels = content.Levels();
     const auto found = std::find_if(levels.begin(), levels.end(),

@@ -38,7 +38,9 @@ struct LevelAsset {
 
 bezier::RoadPathDescription ReadAnchors(const ContentNode& node) {
     bezier::RoadPathDescription description;
-    for (const ContentNode& element : node.Elements()) {
+    const std::vector<ContentNode> elements = node.Elements();
+    description.anchors.reserve(elements.size());
+    for (const ContentNode& element : elements) {
         element.ExpectOnly({"position", "handleIn", "handleOut"});
         bezier::RoadAnchor anchor;
         anchor.position = element.Required<engine::Vector3>("position");
@@ -49,7 +51,10 @@ bezier::RoadPathDescription ReadAnchors(const ContentNode& node) {
     return description;
 }
 
-void ReadRoad(const ContentNode& node, LevelAsset& asset, LevelLayout& layout) {
+/// The road's path as built to check it, kept by the caller while it checks the rest of the
+/// level; null when the road has no path.
+std::shared_ptr<const bezier::RoadPath> ReadRoad(const ContentNode& node, ContentDrawing drawing, LevelAsset& asset,
+                                                 LevelLayout& layout) {
     node.ExpectOnly({"width", "centreLineWidth", "shoulderWidth", "sampleSpacing", "asphaltColor", "centreLineColor",
                      "shoulderColor", "anchors"});
     bezier::RoadMeshSettings settings;
@@ -70,20 +75,22 @@ void ReadRoad(const ContentNode& node, LevelAsset& asset, LevelLayout& layout) {
     layout.shoulderColor = asset.roadMaterials[2].color;
 
     const ContentNode anchors = node.Child("anchors");
-    if (!anchors.Exists()) return;
+    if (!anchors.Exists()) return nullptr;
+    auto source = std::make_shared<const RoadPathSource>(ReadAnchors(anchors));
     std::shared_ptr<const bezier::RoadPath> path;
     try {
-        path = std::make_shared<const bezier::RoadPath>(ReadAnchors(anchors));
+        path = source->Path();
     } catch (const std::invalid_argument& error) {
         anchors.AddProblem(error.what());
-        return;
+        return nullptr;
     }
-    asset.fields.roadPath = path;
+    layout.roadPath = source;
     try {
-        asset.road.emplace(std::move(path), settings);
+        asset.road.emplace(std::move(source), settings, drawing);
     } catch (const std::invalid_argument& error) {
         node.AddProblem(error.what());
     }
+    return path;
 }
 
 template <class Settings>
@@ -94,7 +101,7 @@ std::shared_ptr<const Settings> ReadSettings(const ContentNode& node) {
 }
 
 /// The drive must end beyond its start, and the car must come to a stop on the road.
-void CheckDistances(const ContentNode& node, const LevelAsset& asset) {
+void CheckDistances(const ContentNode& node, const LevelAsset& asset, const bezier::RoadPath* roadPath) {
     const LevelFields& fields = asset.fields;
     if (!(fields.targetDistance > fields.startDistance)) {
         node.Child("targetDistance")
@@ -102,27 +109,30 @@ void CheckDistances(const ContentNode& node, const LevelAsset& asset) {
                         FormatNumber(fields.startDistance) + "; the drive needs a length");
         return;
     }
-    if (!fields.roadPath || !fields.finishLevelSceneSettings) return;
+    if (!roadPath || !fields.finishLevelSceneSettings) return;
     const float stop = fields.targetDistance + fields.finishLevelSceneSettings->FinishDistance();
-    if (stop > fields.roadPath->Length()) {
+    if (stop > roadPath->Length()) {
         node.Child("targetDistance")
             .AddProblem("the car stops at " + FormatNumber(stop) +
                         " (targetDistance plus finishDistance), beyond "
                         "the end of the road at " +
-                        FormatNumber(fields.roadPath->Length()) + "; lengthen the road or shorten the drive");
+                        FormatNumber(roadPath->Length()) + "; lengthen the road or shorten the drive");
     }
 }
 
-/// The level's objects hold parts of the road's surface, which lives as long as any of them.
+/// The level's objects hold its road's path and parts of its surface, which live as long as any
+/// of them.
 engine::GameObject& BuildLevel(engine::Scene& scene, LevelAsset& asset) {
-    const std::shared_ptr<const RoadSurface> surface = asset.road->Surface();
     LevelFields fields = asset.fields;
+    fields.roadPath = asset.road->Path();
+    const std::shared_ptr<const RoadSurface> surface = asset.road->Surface();
     fields.roadMesh = std::shared_ptr<const bezier::RoadMesh>(surface, &surface->mesh);
     engine::GameObject& root = scene.CreateObject(fields.id);
     engine::Authoring<Level, ContentSource>::Apply(root.AddComponent<Level>(), fields);
     engine::GameObject& road = scene.CreateObject("Road", &root.GetTransform());
-    road.AddComponent<engine::MeshRenderer>(std::shared_ptr<const engine::Mesh>(surface, &surface->renderMesh),
-                                            asset.roadMaterials);
+    road.AddComponent<engine::MeshRenderer>(
+        surface->renderMesh ? std::shared_ptr<const engine::Mesh>(surface, &*surface->renderMesh) : nullptr,
+        asset.roadMaterials);
     engine::GameObject& ground = scene.CreateObject("Ground", &root.GetTransform());
     ground.GetTransform().SetLocalPosition(surface->groundCenter);
     ground.AddComponent<engine::BoxCollider>(surface->groundSize).SetLayer(LayerIndex(PhysicsLayer::Ground));
@@ -131,13 +141,14 @@ engine::GameObject& BuildLevel(engine::Scene& scene, LevelAsset& asset) {
 
 }  // namespace
 
-LevelRead ReadLevel(const ContentNode& node, const std::string& id, ContentFiles& files) {
+LevelRead ReadLevel(const ContentNode& node, const std::string& id, ContentFiles& files, ContentDrawing drawing) {
     node.ExpectOnly(
         {"road", "startDistance", "targetDistance", "fogColor", "finishObject", "startScene", "finishScene"});
     auto asset = std::make_shared<LevelAsset>();
     asset->fields.id = id;
     LevelRead read;
-    ReadRoad(node.Child("road"), *asset, read.layout);
+    const std::shared_ptr<const bezier::RoadPath> roadPath =
+        ReadRoad(node.Child("road"), drawing, *asset, read.layout);
     asset->fields.startDistance = OptionalNonNegative(node, "startDistance", 20.0f);
     asset->fields.targetDistance = RequiredPositive(node, "targetDistance");
     asset->fields.fogColor = node.Required<engine::Color>("fogColor");
@@ -145,11 +156,10 @@ LevelRead ReadLevel(const ContentNode& node, const std::string& id, ContentFiles
     asset->fields.finishPrefab = asset->finishTemplate.get();
     asset->fields.startLevelSceneSettings = ReadSettings<StartLevelSceneSettings>(node.Child("startScene"));
     asset->fields.finishLevelSceneSettings = ReadSettings<FinishLevelSceneSettings>(node.Child("finishScene"));
-    CheckDistances(node, *asset);
+    CheckDistances(node, *asset, roadPath.get());
 
     LevelLayout& layout = read.layout;
     layout.id = id;
-    layout.roadPath = asset->fields.roadPath;
     layout.fogColor = asset->fields.fogColor;
     layout.startDistance = asset->fields.startDistance;
     layout.targetDistance = asset->fields.targetDistance;

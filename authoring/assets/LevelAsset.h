@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "authoring/ContentDrawing.h"
 #include "authoring/assets/LevelLayout.h"
 #include "engine/content/ContentNode.h"
 
@@ -25,6 +26,7 @@ struct LevelRead {
 
 /// The level in `node`, whose id is `id` (its file name); problems go to the report, and the
 /// result is only usable when there are none.
-[[nodiscard]] LevelRead ReadLevel(const engine::ContentNode& node, const std::string& id, ContentFiles& files);
+[[nodiscard]] LevelRead ReadLevel(const engine::ContentNode& node, const std::string& id, ContentFiles& files,
+                                  ContentDrawing drawing);
 
 }  // namespace authoring

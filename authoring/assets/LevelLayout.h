@@ -5,15 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "authoring/assets/RoadPathSource.h"
 #include "bezier/RoadMesh.h"
-#include "bezier/RoadPath.h"
 #include "engine/math/Math.h"
 
 namespace authoring {
 
 struct LevelLayout {
     std::string id;
-    std::shared_ptr<const bezier::RoadPath> roadPath;
+    /// Null when the road's anchors make no path.
+    std::shared_ptr<const RoadPathSource> roadPath;
     bezier::RoadMeshSettings road;
     engine::Color asphaltColor;
     engine::Color centreLineColor;

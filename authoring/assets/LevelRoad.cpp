@@ -19,18 +19,17 @@ constexpr float kPieceLength = 200.0f;
 
 /// The road mesh's triangles as the renderer's mesh: for each road material in turn, one submesh
 /// per piece of road kPieceLength long, with the material as its slot. Each triangle goes to the
-/// piece where its first corner lies; within a piece the triangles keep their order.
-engine::Mesh ToRenderMesh(const bezier::RoadMesh& road) {
-    const bezier::RoadMeshData& data = road.Data();
+/// piece where its first corner lies; within a piece the triangles keep their order. The vertices
+/// move over as they are.
+engine::Mesh ToRenderMesh(bezier::RoadMeshData data, float roadWidth) {
     engine::Mesh mesh;
-    mesh.positions = data.positions;
-    mesh.normals = data.normals;
-    mesh.uvs = data.uvs;
+    mesh.positions = std::move(data.positions);
+    mesh.normals = std::move(data.normals);
+    mesh.uvs = std::move(data.uvs);
     mesh.indices.reserve(data.indices.size());
     // v is the distance along the path over the road width.
-    const float unitsPerV = road.RoadWidth();
     const auto pieceOf = [&](std::uint32_t firstIndex) {
-        return static_cast<std::uint32_t>(data.uvs[data.indices[firstIndex]].y * unitsPerV / kPieceLength);
+        return static_cast<std::uint32_t>(mesh.uvs[data.indices[firstIndex]].y * roadWidth / kPieceLength);
     };
     struct Triangle {
         std::uint32_t piece;
@@ -59,9 +58,11 @@ engine::Mesh ToRenderMesh(const bezier::RoadMesh& road) {
 
 }  // namespace
 
-RoadSurface::RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSettings& settings)
-    : mesh(path, settings), renderMesh(ToRenderMesh(mesh)) {
-    const std::vector<engine::Vector3>& positions = mesh.Data().positions;
+RoadSurface::RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSettings& settings,
+                         ContentDrawing drawing)
+    : mesh(path, settings) {
+    bezier::RoadMeshData triangles = mesh.TakeData();
+    const std::vector<engine::Vector3>& positions = triangles.positions;
     engine::Vector3 low = positions.front();
     engine::Vector3 high = low;
     for (const engine::Vector3& position : positions) {
@@ -70,17 +71,19 @@ RoadSurface::RoadSurface(const bezier::RoadPath& path, const bezier::RoadMeshSet
     }
     groundSize = {high.x - low.x + 2.0f * kGroundMargin, kGroundThickness, high.z - low.z + 2.0f * kGroundMargin};
     groundCenter = {(low.x + high.x) * 0.5f, low.y - kGroundThickness * 0.5f, (low.z + high.z) * 0.5f};
+    if (drawing == ContentDrawing::Drawn) renderMesh = ToRenderMesh(std::move(triangles), mesh.RoadWidth());
 }
 
-LevelRoad::LevelRoad(std::shared_ptr<const bezier::RoadPath> path, const bezier::RoadMeshSettings& settings)
-    : _path(std::move(path)), _settings(settings) {
-    bezier::RoadMesh::Check(*_path, _settings);
+LevelRoad::LevelRoad(std::shared_ptr<const RoadPathSource> path, const bezier::RoadMeshSettings& settings,
+                     ContentDrawing drawing)
+    : _path(std::move(path)), _settings(settings), _drawing(drawing) {
+    bezier::RoadMesh::Check(*Path(), _settings);
 }
 
 std::shared_ptr<const RoadSurface> LevelRoad::Surface() {
     std::shared_ptr<const RoadSurface> surface = _surface.lock();
     if (!surface) {
-        surface = std::make_shared<const RoadSurface>(*_path, _settings);
+        surface = std::make_shared<const RoadSurface>(*Path(), _settings, _drawing);
         _surface = surface;
     }
     return surface;

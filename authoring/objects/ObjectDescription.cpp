@@ -176,8 +176,10 @@ ObjectDescription ReadObject(const ContentNode& node) {
 }
 
 std::vector<ObjectDescription> ReadObjects(const ContentNode& node) {
+    const std::vector<ContentNode> elements = node.Elements();
     std::vector<ObjectDescription> objects;
-    for (const ContentNode& element : node.Elements()) objects.push_back(ReadObject(element));
+    objects.reserve(elements.size());
+    for (const ContentNode& element : elements) objects.push_back(ReadObject(element));
     return objects;
 }
 

@@ -116,6 +116,10 @@ btTransform BulletBody::CenterOfMassPose(const Transform& objectTransform) const
     return ObjectWorldPose(objectTransform) * _principal;
 }
 
+btTransform BulletBody::CenterOfMassPose(const ObjectPose& objectPose) const {
+    return ToBullet(objectPose.position, objectPose.rotation) * _principal;
+}
+
 void BulletBody::Teleport(const Transform& objectTransform) {
     _body.setCenterOfMassTransform(CenterOfMassPose(objectTransform));
     _body.activate(true);
@@ -134,6 +138,8 @@ void BulletBody::BeginKinematicMove(const Transform& objectTransform) {
 
 void BulletBody::MoveKinematic(int reached, int count) { _body.setWorldTransform(KinematicPoseAt(reached, count)); }
 
+void BulletBody::TakeKinematicVelocity() { _body.saveKinematicState(PhysicsWorld::FixedTimeStep); }
+
 btTransform BulletBody::KinematicPoseAt(int reached, int count) const {
     if (reached >= count) return _kinematicTo;
     const btScalar t = static_cast<btScalar>(reached) / static_cast<btScalar>(count);
@@ -145,8 +151,10 @@ btTransform BulletBody::KinematicPoseAt(int reached, int count) const {
 
 void BulletBody::DeferKinematicMove(const Transform& objectTransform, int substeps) {
     // Where the last deferred motion ended is where Bullet's body would be now.
-    _kinematicFrom = _deferredSubsteps > 0 ? _kinematicTo : _body.getWorldTransform();
-    _kinematicTo = CenterOfMassPose(objectTransform);
+    _deferredFromBody = _deferredSubsteps == 0;
+    _deferredFrom = _deferredTo;
+    const Transform::WorldPose& world = objectTransform.World();
+    _deferredTo = {world.position, world.rotation};
     _deferredSubsteps = substeps;
 }
 
@@ -154,6 +162,9 @@ void BulletBody::Settle() {
     if (_deferredSubsteps == 0) return;
     const int count = _deferredSubsteps;
     _deferredSubsteps = 0;
+    // Nothing moves Bullet's body while its motion is put off.
+    _kinematicFrom = _deferredFromBody ? _body.getWorldTransform() : CenterOfMassPose(_deferredFrom);
+    _kinematicTo = CenterOfMassPose(_deferredTo);
     // Bullet takes a kinematic body's velocity from its move in the last substep: from where the
     // one before left it (the frame's start, for a single substep) to the end.
     _body.setInterpolationWorldTransform(count > 1 ? KinematicPoseAt(count - 1, count) : _kinematicFrom);

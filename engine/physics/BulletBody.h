@@ -69,6 +69,8 @@ public:
     void BeginKinematicMove(const Transform& objectTransform);
     /// Kinematic: places the body at substep `reached` of `count` along the frame's motion.
     void MoveKinematic(int reached, int count);
+    /// Kinematic, after MoveKinematic: the velocity of the substep's move, which Bullet reads.
+    void TakeKinematicVelocity();
     /// Kinematic, while nothing in the world can meet it: the frame's motion of `substeps` substeps
     /// is noted, and Bullet's body is moved only when it is next needed (Settle).
     void DeferKinematicMove(const Transform& objectTransform, int substeps);
@@ -84,7 +86,14 @@ public:
     OverlapGroup* overlapGroup = nullptr;  // its colliders' group in the overlap world
 
 private:
+    /// Where the body's object is in the world.
+    struct ObjectPose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+
     [[nodiscard]] btTransform CenterOfMassPose(const Transform& objectTransform) const;
+    [[nodiscard]] btTransform CenterOfMassPose(const ObjectPose& objectPose) const;
     [[nodiscard]] btTransform KinematicPoseAt(int reached, int count) const;
     void ApplySettings(const BodySettings& settings, const btVector3& inertia, const btVector3& gravity);
 
@@ -97,7 +106,13 @@ private:
     std::vector<btScalar> _childMasses;
     btTransform _kinematicFrom = btTransform::getIdentity();
     btTransform _kinematicTo = btTransform::getIdentity();
-    int _deferredSubsteps = 0;  // of the frame's kinematic motion, not yet given to Bullet
+    // The last frame's kinematic motion not yet given to Bullet: its substeps, where it took the
+    // object, and where it started (Bullet's body, for the first frame put off, else where the
+    // frame before took the object). Kept as the object's poses; Bullet's are built when settled.
+    int _deferredSubsteps = 0;
+    bool _deferredFromBody = false;
+    ObjectPose _deferredFrom{};
+    ObjectPose _deferredTo{};
     Vector3 _writtenPosition{0.0f};
     Quaternion _writtenRotation = IdentityRotation();
     btVector3 _velocityBeforeStep{0, 0, 0};

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/physics/BulletBody.h"
 #include "engine/physics/Collider.h"
@@ -231,15 +232,20 @@ void PhysicsWorld::Step(float deltaTime) {
 }
 
 void PhysicsWorld::PrepareBodies(int substeps, bool kinematicsWait) {
-    for (BulletBody* body : _bodies) {
-        const Transform& transform = body->ObjectTransform();
-        if (body->IsKinematic() && kinematicsWait) {
-            body->DeferKinematicMove(transform, substeps);
-        } else if (body->IsKinematic()) {
-            body->Settle();
-            body->BeginKinematicMove(transform);
-        } else if (body->MovedSinceWriteBack(transform)) {
-            body->Teleport(transform);
+    if (kinematicsWait) {
+        for (BulletBody* body : _bodies) {
+            assert(body->IsKinematic() && "bodies wait only while none in the world is dynamic");
+            body->DeferKinematicMove(body->ObjectTransform(), substeps);
+        }
+    } else {
+        for (BulletBody* body : _bodies) {
+            const Transform& transform = body->ObjectTransform();
+            if (body->IsKinematic()) {
+                body->Settle();
+                body->BeginKinematicMove(transform);
+            } else if (body->MovedSinceWriteBack(transform)) {
+                body->Teleport(transform);
+            }
         }
     }
     // Nothing moves a transform between the sync and here.
@@ -264,8 +270,13 @@ void PhysicsWorld::RunSubStep(int index, int count, bool kinematicsWait) {
     // While they wait, every body is kinematic.
     if (!kinematicsWait) {
         for (BulletBody* body : _bodies) {
-            if (body->IsKinematic()) body->MoveKinematic(index + 1, count);
+            if (!body->IsKinematic()) {
+                body->RememberVelocity();
+                continue;
+            }
+            body->MoveKinematic(index + 1, count);
             body->RememberVelocity();
+            body->TakeKinematicVelocity();
         }
     }
     _dynamics->StepOnce(FixedTimeStep);

@@ -20,9 +20,19 @@ std::string_view AdviceFor(int code) {
         default: return "Check that the data directory and the file are writable.";
     }
 }
+
+// The game's stores hold a few kilobytes each, so a connection sets no page cache aside up front
+// (SQLite's default is twenty pages for every connection, about 85 KB): it allocates each page as
+// it reads it.
+void ReserveNoPageCacheUpFront() {
+    // Takes effect only before SQLite initialises itself, at the first connection.
+    [[maybe_unused]] static const int configured = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+}
+
 }  // namespace
 
 SqliteConnection::SqliteConnection(std::filesystem::path file) : _file(std::move(file)) {
+    ReserveNoPageCacheUpFront();
     const int opened = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (opened != SQLITE_OK) {
         // A failed open still hands back a handle, which carries the message and must be closed.

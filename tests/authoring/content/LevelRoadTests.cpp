@@ -14,11 +14,27 @@
 namespace {
 
 using authoring::LevelRoad;
+using authoring::RoadPathSource;
 using authoring::RoadSurface;
 
-std::shared_ptr<const bezier::RoadPath> Bend(float radius) {
-    return std::make_shared<const bezier::RoadPath>(
+std::shared_ptr<const RoadPathSource> Bend(float radius) {
+    return std::make_shared<const RoadPathSource>(
         bezier::testing::QuarterCircle(radius, 2, bezier::testing::Turn::Left));
+}
+
+TEST(RoadPathSource, SharesThePathWhileItIsHeldAndBuildsTheSameOneAgainAfterwards) {
+    const RoadPathSource source(bezier::testing::QuarterCircle(60.0f, 2, bezier::testing::Turn::Left));
+    std::shared_ptr<const bezier::RoadPath> first = source.Path();
+    EXPECT_EQ(source.Path(), first);
+    const float length = first->Length();
+    const engine::Vector3 middle = first->GetPointAtDistance(0.5f * length);
+
+    const std::weak_ptr<const bezier::RoadPath> released = first;
+    first.reset();
+    EXPECT_TRUE(released.expired());
+    const std::shared_ptr<const bezier::RoadPath> again = source.Path();
+    EXPECT_EQ(again->Length(), length);
+    EXPECT_EQ(again->GetPointAtDistance(0.5f * length), middle);
 }
 
 TEST(LevelRoad, SharesTheSurfaceWhileALevelHoldsItAndBuildsTheSameOneAfterwards) {
@@ -27,24 +43,28 @@ TEST(LevelRoad, SharesTheSurfaceWhileALevelHoldsItAndBuildsTheSameOneAfterwards)
     EXPECT_EQ(road.Surface(), first);
 
     const bezier::RoadMesh direct(*road.Path(), {});
-    EXPECT_EQ(first->mesh.Data().positions, direct.Data().positions);
-    EXPECT_EQ(first->renderMesh.positions, direct.Data().positions);
-    EXPECT_EQ(first->renderMesh.indices, direct.Data().indices);
+    ASSERT_TRUE(first->renderMesh);
+    EXPECT_EQ(first->renderMesh->positions, direct.Data().positions);
+    EXPECT_EQ(first->renderMesh->indices, direct.Data().indices);
+    EXPECT_EQ(first->mesh.RoadWidth(), direct.RoadWidth());
+    EXPECT_TRUE(first->mesh.Data().positions.empty()) << "the renderer's mesh holds the only copy of the triangles";
 
     const std::weak_ptr<const RoadSurface> released = first;
     const engine::Vector3 groundCenter = first->groundCenter;
     first.reset();
     EXPECT_TRUE(released.expired());
     const std::shared_ptr<const RoadSurface> again = road.Surface();
-    EXPECT_EQ(again->mesh.Data().positions, direct.Data().positions);
+    EXPECT_EQ(again->renderMesh->positions, direct.Data().positions);
     EXPECT_EQ(again->groundCenter, groundCenter);
 }
 
 TEST(LevelRoad, DrawsTheRoadInPiecesAlongItThatTogetherHoldEveryTriangleOnce) {
     LevelRoad road(Bend(600.0f), {});
     const std::shared_ptr<const RoadSurface> surface = road.Surface();
-    const bezier::RoadMeshData& whole = surface->mesh.Data();
-    const engine::Mesh& pieces = surface->renderMesh;
+    const bezier::RoadMesh direct(*road.Path(), {});
+    const bezier::RoadMeshData& whole = direct.Data();
+    ASSERT_TRUE(surface->renderMesh);
+    const engine::Mesh& pieces = *surface->renderMesh;
     ASSERT_EQ(pieces.positions, whole.positions);
     EXPECT_FALSE(pieces.Problem());
 
@@ -68,7 +88,7 @@ TEST(LevelRoad, DrawsTheRoadInPiecesAlongItThatTogetherHoldEveryTriangleOnce) {
             float nearest = length, farthest = 0.0f;
             for (const Triangle& triangle : triangles) {
                 for (std::uint32_t corner : triangle) {
-                    const float along = whole.uvs[corner].y * surface->mesh.RoadWidth();
+                    const float along = whole.uvs[corner].y * direct.RoadWidth();
                     nearest = std::min(nearest, along);
                     farthest = std::max(farthest, along);
                 }
@@ -82,6 +102,18 @@ TEST(LevelRoad, DrawsTheRoadInPiecesAlongItThatTogetherHoldEveryTriangleOnce) {
         std::sort(drawn.begin(), drawn.end());
         EXPECT_EQ(drawn, expected);
     }
+}
+
+TEST(LevelRoad, BuildsNoTrianglesWhenNothingDrawsItButTheSameGroundAndWidth) {
+    LevelRoad drawn(Bend(60.0f), {}, authoring::ContentDrawing::Drawn);
+    LevelRoad undrawn(Bend(60.0f), {}, authoring::ContentDrawing::Undrawn);
+    const std::shared_ptr<const RoadSurface> seen = drawn.Surface();
+    const std::shared_ptr<const RoadSurface> unseen = undrawn.Surface();
+    EXPECT_FALSE(unseen->renderMesh);
+    EXPECT_TRUE(unseen->mesh.Data().positions.empty());
+    EXPECT_EQ(unseen->mesh.RoadWidth(), seen->mesh.RoadWidth());
+    EXPECT_EQ(unseen->groundCenter, seen->groundCenter);
+    EXPECT_EQ(unseen->groundSize, seen->groundSize);
 }
 
 TEST(LevelRoad, RefusesABendTooTightForItsWidthBeforeAnyLevelIsBuilt) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -58,11 +59,15 @@ std::string Replace(std::string text, std::string_view placeholder, const std::s
     return text;
 }
 
-TEST(LoadContentTest, ShippedContentIsClean) {
+TEST(LoadContentTest, ShippedContentIsCleanAndHoldsNoLevelsRoadPathOnceChecked) {
     engine::ContentReport report;
     const auto content = authoring::LoadContent(PL_SHIPPED_CONTENT_DIR, report);
     EXPECT_EQ(report.Format(), "");
-    EXPECT_NE(content, nullptr);
+    ASSERT_NE(content, nullptr);
+    for (const authoring::LevelLayout& level : content->LevelLayouts()) {
+        const std::weak_ptr<const bezier::RoadPath> path = level.roadPath->Path();
+        EXPECT_TRUE(path.expired()) << level.id << "'s road path is built only for a level or a tool that asks";
+    }
 }
 
 TEST(LoadContentTest, MoneyValuesKeepEveryDigitTheyAreWrittenWith) {

@@ -296,6 +296,54 @@ TEST_F(PhysicsTest, FallingBodyHitsTheGroundOnce) {
     EXPECT_NEAR(crate.GetTransform().Position().y, 1.0f, 0.05f) << "resting on the ground";
 }
 
+TEST_F(PhysicsTest, KinematicBodyDrivenFromAfarIntoACrateAtRestPushesIt) {
+    // Far from the crate the sweeper's broadphase search is skipped; the crate, at rest, does not
+    // move its own entry, so only the sweeper's search can find their pair.
+    Box("ground", Vectors::Zero, {60.0f, 1.0f, 10.0f});
+    Rigidbody& crate = Body("crate", {0.0f, 1.0f, 0.0f}, false);
+    Box("shell", Vectors::Zero, Vectors::One, &crate.GetTransform());
+    Rigidbody& sweeper = Body("sweeper", {-25.0f, 1.2f, 0.0f}, true);
+    Box("blade", Vectors::Zero, {0.5f, 1.0f, 3.0f}, &sweeper.GetTransform());
+    StepFrames(60);
+    log.lines.clear();  // the crate settling on the ground
+
+    for (int frame = 0; frame < 150; ++frame) {
+        sweeper.GetTransform().SetPosition(sweeper.GetTransform().Position() + Vector3{0.2f, 0.0f, 0.0f});
+        StepFrames(1);
+    }
+
+    EXPECT_GT(crate.GetTransform().Position().x, 3.0f) << "pushed ahead of the sweeper";
+    ASSERT_GE(log.lines.size(), 4u);
+    EXPECT_EQ(Lines(log.lines.begin(), log.lines.begin() + 4),
+              (Lines{"182 shell hits blade", "182 crate hits blade", "182 blade hits shell", "182 sweeper hits shell"}))
+        << "met when the blade reaches the shell: 24.25 units at 0.2 a frame";
+}
+
+TEST_F(PhysicsTest, CrateDroppedAfterOnlyKinematicBodiesMovedMeetsTheGroundThatIsThereNow) {
+    // While nothing dynamic is in the world its steps keep up only the static colliders' bounds;
+    // switching statics and kinematic bodies on and off reorders Bullet's objects meanwhile.
+    GameObject& oldGround = Box("old ground", Vectors::Zero, {10.0f, 1.0f, 10.0f}).GetGameObject();
+    Rigidbody& carA = Body("car a", {-3.0f, 0.0f, 8.0f}, true);
+    Box("shell a", Vectors::Zero, Vectors::One, &carA.GetTransform());
+    Rigidbody& carB = Body("car b", {3.0f, 0.0f, 8.0f}, true);
+    Box("shell b", Vectors::Zero, Vectors::One, &carB.GetTransform());
+    StepFrames(3);
+    carA.GetGameObject().SetActive(false);
+    Box("new ground", {0.0f, -2.0f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    StepFrames(3);
+    oldGround.SetActive(false);
+    carB.GetTransform().SetPosition({3.0f, 0.0f, 9.0f});
+    StepFrames(3);
+    carB.GetGameObject().SetActive(false);
+    StepFrames(3);
+
+    Rigidbody& crate = Body("crate", {0.0f, 1.0f, 0.0f}, false);
+    Box("shell", Vectors::Zero, Vectors::One, &crate.GetTransform());
+    StepFrames(90);
+
+    EXPECT_NEAR(crate.GetTransform().Position().y, -1.0f, 0.05f) << "resting on the new ground";
+}
+
 struct LayerCase {
     const char* name;
     bool trigger;
