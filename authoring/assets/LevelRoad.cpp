@@ -81,12 +81,7 @@ LevelRoad::LevelRoad(std::shared_ptr<const RoadPathSource> path, const bezier::R
 }
 
 std::shared_ptr<const RoadSurface> LevelRoad::Surface() {
-    std::shared_ptr<const RoadSurface> surface = _surface.lock();
-    if (!surface) {
-        surface = std::make_shared<const RoadSurface>(*Path(), _settings, _drawing);
-        _surface = surface;
-    }
-    return surface;
+    return _surface.Get([this] { return std::make_shared<const RoadSurface>(*Path(), _settings, _drawing); });
 }
 
 }  // namespace authoring

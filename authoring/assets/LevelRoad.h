@@ -10,6 +10,7 @@
 
 #include "authoring/ContentDrawing.h"
 #include "authoring/assets/RoadPathSource.h"
+#include "authoring/assets/SharedWhileHeld.h"
 #include "bezier/RoadMesh.h"
 #include "bezier/RoadPath.h"
 #include "engine/math/Math.h"
@@ -47,7 +48,7 @@ private:
     std::shared_ptr<const RoadPathSource> _path;
     bezier::RoadMeshSettings _settings;
     ContentDrawing _drawing;
-    std::weak_ptr<const RoadSurface> _surface;
+    SharedWhileHeld<RoadSurface> _surface;
 };
 
 }  // namespace authoring

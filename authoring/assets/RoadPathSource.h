@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "authoring/assets/SharedWhileHeld.h"
 #include "bezier/RoadPath.h"
 #include "bezier/RoadPathDescription.h"
 
@@ -22,7 +23,7 @@ public:
 
 private:
     bezier::RoadPathDescription _anchors;
-    mutable std::weak_ptr<const bezier::RoadPath> _path;
+    SharedWhileHeld<bezier::RoadPath> _path;
 };
 
 }  // namespace authoring
